@@ -1,0 +1,69 @@
+// The simulated PC: runs the reader headless on a text page, BIOS, ports,
+// keyboard, clock, disk folder and printer that answer like one of four
+// display adapters, and records what happened. Host code (STL allowed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Adapter { Mda, Cga, Ega, Vga };
+
+struct SimKey {
+    uint8_t code = 0;        // character, or scan code when extended
+    bool extended = false;
+    bool typeAhead = false;  // "+" token: pending once the key before it was read
+    bool ctrlBreak = false;  // Ctrl-Break instead of a key
+};
+
+enum class PrinterStatus : uint8_t {
+    Ready = 0x90, Busy = 0x10, Offline = 0x80, PaperOut = 0xB0, Error = 0x98
+};
+
+struct SimConfig {
+    Adapter adapter = Adapter::Vga;
+    std::vector<uint8_t> block;           // 10,011 bytes
+    std::vector<std::string> params;      // the reader's command line
+    std::vector<SimKey> keys;
+    bool every = false;                   // a screen at every wait
+    bool attrs = false;                   // attribute lines after each screen
+    bool log = false;                     // event lines in the output
+    std::string dir = ".";                // the current disk directory
+    PrinterStatus printer = PrinterStatus::Ready;
+    std::string lpt1Path;                 // empty: LPT1 bytes kept in memory only
+    long long fullAfter = -1;             // disk bytes accepted before writes fail; -1 no limit
+};
+
+struct SimResult {
+    std::string output;                   // exactly what docsim prints to stdout
+    bool ended = false;                   // the reader ended the program
+    int exitCode = 0;                     // when ended
+    bool waiting = false;                 // keys ran out while the reader waited
+    std::string fault;                    // non-empty: the program did something a PC would not allow
+    uint8_t page[4000] = {};              // final text page: character, attribute per cell
+    std::vector<std::string> events;      // the log lines, in order ("out 3D8 09", "bell", ...)
+    std::string lpt1;                     // every byte sent to LPT1
+    bool cursorVisible = false;           // final cursor shape start <= end
+    int cursorStart = 0, cursorEnd = 0;   // final cursor shape
+    int cursorColumn = 1, cursorRow = 1;  // final cursor position on the screen
+    int videoMode = 3;
+
+    uint8_t CharAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2]; }
+    uint8_t AttrAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }
+    std::string RowText(int row) const;   // the 80 raw bytes of a row
+};
+
+// Parses docsim's --keys text; false with a one-line reason on a bad token.
+bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string& error);
+bool ParseAdapter(const std::string& name, Adapter& adapter);
+
+// Finds a DocumentBlock in a file's bytes (a 10,011-byte block, or a built
+// reader holding one); false with a reason when there is none.
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error);
+
+// Runs the reader once, from program start to its end or until the keys run out.
+SimResult Run(const SimConfig& config);
+
+}  // namespace sim
