@@ -1,0 +1,14 @@
+// Links in the text: digit labels on the screen, menu picks and the main menu.
+#pragma once
+
+#include <stdint.h>
+
+#include "viewer/viewer_state.h"
+
+// linkPos is the position of a link code: its digits become SearchText and
+// the line they name the top line; a bad number rings and says so.
+void JumpToLine(ViewerState& state, uint16_t linkPos);
+// key '1' .. '9': follows the first such label on the screen or just below it.
+void FollowDigitLink(ViewerState& state, uint8_t key);
+// n 1 .. 9: menu pick n; 0: the main menu.
+void GoToMenuPick(ViewerState& state, uint8_t n);

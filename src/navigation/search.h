@@ -1,0 +1,12 @@
+// Find and repeat: the case-blind scan of the body and the match highlight.
+#pragma once
+
+#include <stdint.h>
+
+#include "viewer/viewer_state.h"
+
+enum class SearchKind : uint8_t { Find, Repeat };
+
+void RunSearch(ViewerState& state, SearchKind kind);
+// Redraws the characters of the match that ends at ScanPos in attribute.
+void HighlightMatch(const ViewerState& state, uint8_t attribute);

@@ -1,0 +1,28 @@
+// The page renderer: document lines on rows 2 to 24.
+#pragma once
+
+#include <stdint.h>
+
+#include "viewer/viewer_state.h"
+
+constexpr uint8_t kFirstTextRow = 2;
+constexpr uint8_t kLastTextRow = 24;
+constexpr uint8_t kTextRows = 23;
+
+// Draws the line at DrawPos on row (2 .. 24) in CurrentAttr, all 80 columns;
+// afterwards DrawPos is the next line's start and BottomLine is one more.
+// A line wider than 80 columns is cut; the next row starts at the next line.
+void DrawRow(ViewerState& state, uint8_t row);
+// Rows 2 .. 24 from DrawPos; the caller set DrawPos to a LineTable entry and
+// BottomLine to that line - 1.
+void RedrawPage(ViewerState& state);
+// Shows the page whose top line is topLine: DrawPos, BottomLine, RedrawPage.
+void ShowPageFrom(ViewerState& state, uint16_t topLine);
+
+enum class ScrollDirection : uint8_t { ContentsUp, ContentsDown };
+// Moves rows 2 .. 24 by one; the vacated row is blank in CurrentAttr.
+void ScrollRows(ScrollDirection direction);
+
+// The screen column at which the renderer draws position p of the line that
+// starts at lineStart (p must not precede lineStart); may exceed 80.
+uint16_t DrawnColumn(const ViewerState& state, uint16_t lineStart, uint16_t p);
