@@ -1,4 +1,288 @@
-// Placeholder until the print job exists.
+// The print dialog and the paged print job started by the P key: questions on
+// row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
-void PrintDocument(ViewerState&) {}
+#include "common/number.h"
+#include "common/program.h"
+#include "platform/platform.h"
+#include "prompts/field.h"
+#include "screen/video.h"
+#include "viewer/document.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+constexpr uint8_t kEscKey = 27;
+constexpr uint8_t kBell = 7;
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kFormFeed = 0x0C;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kBlue = 1;
+
+// Printer status request (INT 17h AH=02h) for the first port, and the bits
+// that must read "not busy, selected" with "out of paper" and "error" clear.
+constexpr uint16_t kReadPrinterStatus = 0x0200;
+constexpr uint16_t kFirstPrinter = 0;
+constexpr uint8_t kStatusMask = 0xB8;
+constexpr uint8_t kStatusReady = 0x90;
+
+// Page layout: a page holds PageLength - kPageMargin text lines (six header
+// lines above, six lines left for the form feed below). The last page is
+// filled up to kFilledLines text lines whatever the page length.
+constexpr uint8_t kPageMargin = 12;
+constexpr uint8_t kFilledLines = 60;
+constexpr uint8_t kPageNumberWidth = 73;
+constexpr uint8_t kHeaderBlankLines = 5;
+
+constexpr uint8_t kDefaultPageLength = 66;
+constexpr int32_t kMinPageLength = 13;
+constexpr int32_t kMaxPageLength = 199;
+constexpr uint8_t kPageLengthColumn = 24;
+constexpr uint8_t kPageLengthWidth = 5;
+constexpr uint8_t kFileNameColumn = 15;
+constexpr uint8_t kFileNameWidth = 28;
+
+void WriteDialogText(const PString& text) { WriteAt(1, kStatusRow, MakeAttr(kYellow, kBlue), text); }
+
+// Reads raw keys until one of accepted arrives (after upper-casing) and
+// returns it. The two bytes of an extended key are tested like typed ones.
+uint8_t ReadAnswer(const char* accepted) {
+    for (;;) {
+        uint8_t key = UpperCase(ReadKey());
+        for (const char* a = accepted; *a != 0; ++a) {
+            if (key == static_cast<uint8_t>(*a)) return key;
+        }
+    }
+}
+
+void RingBell() { WriteConsoleChar(kBell); }
+
+void ReportFullDisk() {
+    RingBell();
+    ShowMessage(Text("Out of disk space"));
+}
+
+// Closes PrintOutput. A file's last buffer is written here, so a failure
+// now is a lost tail and is reported like any other failed write.
+void CloseOutput(const PrintJob& job) {
+    CloseFile(PrintFileSlot);
+    if (IoResult() != 0 && job.OutputToFile) ReportFullDisk();
+}
+
+bool FileExists(const PString& name) {
+    AssignFile(ProbeFileSlot, name.Chars, name.Length);
+    ResetFile(ProbeFileSlot);
+    if (IoResult() != 0) return false;
+    CloseFile(ProbeFileSlot);
+    IoResult();
+    return true;
+}
+
+// Step 2: the destination; false when Esc ends the job.
+bool ChooseDestination(PrintJob& job) {
+    job.OutputToFile = false;
+    if (!Program.FileAllowed) return true;
+    WriteDialogText(Text("Send to <P>rinter or <F>ile ? "));
+    uint8_t key = ReadAnswer("PF\x1B");
+    if (key == kEscKey) return false;
+    job.OutputToFile = key == 'F';
+    DrawStatusLine();
+    return true;
+}
+
+// Step 3: the whole body or the lines on rows 2 to 24; false on Esc.
+bool ChooseRange(const ViewerState& state, PrintJob& job) {
+    WriteDialogText(Text("<S>creen only or <W>hole manuscript ? "));
+    uint8_t key = ReadAnswer("SW\x1B");
+    if (key == kEscKey) return false;
+    job.ScreenOnly = key == 'S';
+    if (job.ScreenOnly) {
+        uint16_t top = state.BottomLine > 22 ? state.BottomLine - 22 : 1;
+        uint16_t last = state.BottomLine < state.LastLine ? state.BottomLine : state.LastLine;
+        job.RangeStart = state.LineTable[top];
+        job.RangeEnd = state.LineTable[last + 1] - 1;
+    }
+    DrawStatusLine();
+    return true;
+}
+
+// The page-length field, offered until it holds a number in range; false on
+// Esc, with PageLength as it stands then.
+bool AskPageLength(ViewerState& state) {
+    WriteDialogText(Text("Printing page length:  "));
+    PString shown = NumberToText(state.PageLength, 0);
+    for (;;) {
+        PString entry = EditField(kPageLengthColumn, kStatusRow, shown, kPageLengthWidth, Program.FieldAccepted);
+        if (Program.FieldAccepted == 0) return false;
+        int32_t value = 0;
+        if (!TextToNumber(entry, value)) {
+            state.PageLength = kDefaultPageLength;
+            shown = NumberToText(kDefaultPageLength, 0);
+        } else if (value < kMinPageLength || value > kMaxPageLength) {
+            shown = NumberToText(value, 0);
+            CutTo(shown, kPageLengthWidth);
+        } else {
+            state.PageLength = static_cast<uint8_t>(value);
+            return true;
+        }
+    }
+}
+
+// Step 5: page length, pause and codes, then LPT1 opened and told the page
+// length. False when Esc ends the job before anything is opened.
+bool SetUpPrinter(ViewerState& state, PrintJob& job) {
+    if (!job.ScreenOnly) {
+        if (!AskPageLength(state)) return false;
+        DrawStatusLine();
+        job.PausePerPage = AskYesNo(state, Text("Pause after each page"));
+    }
+    job.SendPrinterCodes = AskYesNo(state, Text("Send standard Epson printer codes"));
+    ShowPrintingBanner();
+    PString device = Text("LPT1");
+    AssignFile(PrintFileSlot, device.Chars, device.Length);
+    RewriteFile(PrintFileSlot);
+    IoResult();  // a printer that fails is not reported
+    const uint8_t setPageLength[] = {kEscape, 'C', state.PageLength};
+    WriteFileString(PrintFileSlot, setPageLength, sizeof setPageLength);
+    return true;
+}
+
+// Step 6: style codes, the file name and the overwrite question, then the
+// file created. False when the job ends here; nothing is then open.
+bool SetUpFile(ViewerState& state, PrintJob& job) {
+    job.SendStyleCodes = AskYesNo(state, Text("Send special style characters to file"));
+    WriteDialogText(Text("Send to file: "));
+    PString name = EditField(kFileNameColumn, kStatusRow, Text("OUTFILE"), kFileNameWidth, Program.FieldAccepted);
+    if (Program.FieldAccepted == 0) return false;
+    DrawStatusLine();
+    // An empty name would stand for the console; it names no file.
+    if (name.Length == 0) {
+        ShowMessage(Text("File not found"));
+        return false;
+    }
+    if (FileExists(name) && !AskYesNo(state, Text("File already exists.  Overwrite"))) return false;
+    AssignFile(PrintFileSlot, name.Chars, name.Length);
+    RewriteFile(PrintFileSlot);
+    if (IoResult() != 0) {
+        ShowMessage(Text("File not found"));
+        return false;
+    }
+    WriteDialogText(Text("  SENDING TO FILE "));
+    return true;
+}
+
+// A key waiting is read and dropped; true when it was Esc.
+bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
+
+// Hands one character to PrintChar. False when a file write failed: the
+// reader has been told and the output is closed with what it holds.
+bool Send(PrintJob& job, uint8_t c) {
+    PrintChar(job, c);
+    if (!job.OutputToFile || !job.OutputError) return true;
+    ReportFullDisk();
+    CloseFile(PrintFileSlot);
+    IoResult();  // the failure is already reported
+    return false;
+}
+
+// The form feed, the optional pause and the next header; false when the
+// reader answers N to the pause (the output is still open).
+bool BreakPage(ViewerState& state, PrintJob& job) {
+    if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
+    ++job.PageNumber;
+    if (job.PausePerPage) {
+        if (!AskYesNo(state, Text("Continue with next page"))) return false;
+        ShowPrintingBanner();
+    }
+    if (!job.OutputToFile) PrintPageHeader(job);
+    job.LinesOnPage = 0;
+    return true;
+}
+
+// Steps 8 and 9: sends RangeStart .. RangeEnd with page breaks and fills the
+// last page. Returns with PrintOutput closed however the job ended.
+void SendRange(ViewerState& state, PrintJob& job) {
+    uint16_t p = job.RangeStart;
+    while (p <= job.RangeEnd) {
+        if (CancelRequested()) {
+            DrawStatusLine();
+            CloseOutput(job);
+            return;
+        }
+        bool pageFull = job.LinesOnPage == state.PageLength - kPageMargin && !job.MidLine;
+        if (pageFull && !BreakPage(state, job)) {
+            CloseOutput(job);
+            return;
+        }
+        // A link's code and line number never reach the output; attribute
+        // codes right after the link code do.
+        if (TextAt(state, p) == kLinkCode) {
+            for (++p; p <= job.RangeEnd && IsAttributeCode(TextAt(state, p)); ++p) {
+                if (!Send(job, TextAt(state, p))) return;
+            }
+            while (p <= job.RangeEnd && IsDigit(TextAt(state, p))) ++p;
+            if (p > job.RangeEnd) break;
+        }
+        uint8_t c = TextAt(state, p);
+        if (!Send(job, c)) return;
+        job.MidLine = c != kLineEnd;
+        if (c == kLineEnd) ++job.LinesOnPage;
+        ++p;
+    }
+    if (!job.OutputToFile) {
+        for (uint16_t n = job.LinesOnPage; n < kFilledLines; ++n) WriteFileLineEnd(PrintFileSlot);
+    }
+    CloseOutput(job);
+}
+
+}  // namespace
+
+bool AskYesNo(ViewerState& state, const PString& question) {
+    PString text = question;
+    Append(text, " ? (Y/N) ");
+    WriteDialogText(text);
+    state.CurrentKey = ReadAnswer("YN");
+    DrawStatusLine();
+    return state.CurrentKey == 'Y';
+}
+
+bool PrinterReady() {
+    BiosRegisters regs = {kReadPrinterStatus, 0, 0, kFirstPrinter};
+    CallPrinterBios(regs);
+    return (HighByte(regs.ax) & kStatusMask) == kStatusReady;
+}
+
+void PrintPageHeader(const PrintJob& job) {
+    PString number = NumberToText(job.PageNumber, kPageNumberWidth);
+    WriteFileString(PrintFileSlot, number.Chars, number.Length);
+    WriteFileChar(PrintFileSlot, '.');
+    WriteFileLineEnd(PrintFileSlot);
+    for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintFileSlot);
+}
+
+void ShowPrintingBanner() { WriteDialogText(Text("  PRINTING (press Esc to cancel)  ")); }
+
+void PrintDocument(ViewerState& state) {
+    PrintJob job = {};
+    job.RangeStart = state.BodyStart;
+    // The body's last line end; past EndPos only when the text ends without
+    // a CR, and TextAt then gives the CR the reader acts as if it had.
+    job.RangeEnd = state.LineTable[state.LastLine + 1] - 1;
+    job.PausePerPage = false;
+
+    if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
+    if (!job.OutputToFile && !PrinterReady()) {
+        RingBell();
+        ShowMessage(Text("   PRINTER NOT READY   "));
+        return;
+    }
+    bool opened = job.OutputToFile ? SetUpFile(state, job) : SetUpPrinter(state, job);
+    if (!opened) return;
+
+    job.PageNumber = 1;
+    job.LinesOnPage = 0;
+    job.MidLine = false;
+    if (!job.OutputToFile) PrintPageHeader(job);
+    SendRange(state, job);
+}
