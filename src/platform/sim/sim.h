@@ -34,6 +34,7 @@ struct SimConfig {
     PrinterStatus printer = PrinterStatus::Ready;
     std::string lpt1Path;                 // empty: LPT1 bytes kept in memory only
     long long fullAfter = -1;             // disk bytes accepted before writes fail; -1 no limit
+    uint64_t opLimit = 50000000;          // platform operations without a wait before a fault
 };
 
 struct SimResult {
@@ -49,6 +50,8 @@ struct SimResult {
     int cursorStart = 0, cursorEnd = 0;   // final cursor shape
     int cursorColumn = 1, cursorRow = 1;  // final cursor position on the screen
     int videoMode = 3;
+    int unsyncedStores = 0;               // CGA cell stores made without the retrace wait
+    uint64_t clockMs = 0;                 // the simulated time at the end
 
     uint8_t CharAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2]; }
     uint8_t AttrAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }
@@ -65,5 +68,9 @@ bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, st
 
 // Runs the reader once, from program start to its end or until the keys run out.
 SimResult Run(const SimConfig& config);
+
+// The docsim text of one screen: 25 rows of glyphs, then with attrs 25 lines
+// of hex attribute bytes.
+std::string FormatScreen(const uint8_t* page, bool attrs);
 
 }  // namespace sim

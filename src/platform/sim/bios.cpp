@@ -1,0 +1,161 @@
+// The simulated adapter hardware and BIOS: text-page stores, ports 3DAh and
+// 3D8h, the interrupt flag, and the INT 10h and INT 17h requests, each answered
+// as the configured adapter would.
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/sim/machine.h"
+
+namespace sim {
+namespace {
+
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint16_t kCgaStatusPort = 0x3DA;
+constexpr uint8_t kHorizontalRetrace = 0x01;  // also "display disabled"
+constexpr uint8_t kVerticalRetrace = 0x08;
+
+Adapter Kind() { return TheMachine().config->adapter; }
+bool IsEgaOrVga() { return Kind() == Adapter::Ega || Kind() == Adapter::Vga; }
+
+const char* AdapterName() {
+    switch (Kind()) {
+    case Adapter::Mda: return "MDA";
+    case Adapter::Cga: return "CGA";
+    case Adapter::Ega: return "EGA";
+    case Adapter::Vga: return "VGA";
+    }
+    return "?";
+}
+
+// The status register walks through display time, horizontal retraces and,
+// once in a while, a vertical retrace, one step per read.
+uint8_t NextStatus(Machine& m) {
+    uint32_t step = m.statusReads++;
+    if (step % 32 >= 29) return kVerticalRetrace | kHorizontalRetrace;
+    return step % 4 == 3 ? kHorizontalRetrace : 0;
+}
+
+// A CGA store is safe when interrupts were off for the whole wait and the
+// last status read showed vertical retrace, or the start of a horizontal one.
+bool StoreIsSynced(const Machine& m) {
+    if (!m.interruptsOff || !m.statusReadSinceStore || m.readWithInterruptsOn) return false;
+    if (m.lastStatus & kVerticalRetrace) return true;
+    return (m.lastStatus & kHorizontalRetrace) && m.sawDisplayPhase;
+}
+
+void Answer12h(BiosRegisters& regs) {
+    uint8_t bl = LowByte(regs.bx);
+    if (bl == 0x10) {  // EGA configuration: colour, 256 KB, switch settings
+        if (IsEgaOrVga()) {
+            regs.bx = 0x0003;
+            regs.cx = 0x0009;
+        }
+        return;
+    }
+    if (bl == 0x32) {  // VGA video addressing
+        if (Kind() == Adapter::Vga) regs.ax = (regs.ax & 0xFF00) | 0x12;
+        return;
+    }
+    Fault("INT 10h AX=%04X BL=%02X: a request the simulated BIOS does not know", regs.ax, bl);
+}
+
+void Answer1Ch(BiosRegisters& regs) {
+    if (LowByte(regs.ax) != 0x00 || regs.cx != 0x0007)
+        Fault("INT 10h AX=%04X CX=%04X: a request the simulated BIOS does not know", regs.ax, regs.cx);
+    if (Kind() == Adapter::Vga) {  // state buffer size, in 64-byte blocks
+        regs.ax = (regs.ax & 0xFF00) | 0x1C;
+        regs.bx = 0x0020;
+    }
+}
+
+void Answer10h(BiosRegisters& regs) {
+    if (LowByte(regs.ax) != 0x03)
+        Fault("INT 10h AX=%04X: a request the simulated BIOS does not know", regs.ax);
+    char line[32];
+    std::snprintf(line, sizeof line, "int10 1003 bl=%02X", LowByte(regs.bx));
+    RecordEvent(line);
+}
+
+void SetCursorShape(BiosRegisters& regs) {
+    Machine& m = TheMachine();
+    m.cursorStart = HighByte(regs.cx);
+    m.cursorEnd = LowByte(regs.cx);
+    char line[32];
+    std::snprintf(line, sizeof line, "cursor %d %d", m.cursorStart, m.cursorEnd);
+    RecordEvent(line);
+}
+
+}  // namespace
+}  // namespace sim
+
+using sim::TheMachine;
+
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+    sim::Touch();
+    sim::Machine& m = TheMachine();
+    uint16_t present = sim::Kind() == sim::Adapter::Mda ? sim::kMonoSegment : sim::kColourSegment;
+    if (segment != present)
+        sim::Fault("cell store at %04X:%04X, where the %s has no memory", segment, offset, sim::AdapterName());
+    if (offset > sim::kPageBytes - 2)
+        sim::Fault("cell store at %04X:%04X, outside the 4000-byte text page", segment, offset);
+    if (offset % 2)
+        sim::Fault("cell store at %04X:%04X, between two cells", segment, offset);
+    if (sim::Kind() == sim::Adapter::Cga && !sim::StoreIsSynced(m)) ++m.result->unsyncedStores;
+    m.statusReadSinceStore = m.sawDisplayPhase = m.readWithInterruptsOn = false;
+    m.page[offset] = LowByte(cell);
+    m.page[offset + 1] = HighByte(cell);
+}
+
+uint8_t ReadPort(uint16_t port) {
+    sim::Touch();
+    sim::Machine& m = TheMachine();
+    if (port != sim::kCgaStatusPort || sim::Kind() == sim::Adapter::Mda)
+        sim::Fault("read of port %03X, which the simulated %s does not have", port, sim::AdapterName());
+    uint8_t status = sim::NextStatus(m);
+    m.lastStatus = status;
+    m.statusReadSinceStore = true;
+    if (!(status & sim::kHorizontalRetrace)) m.sawDisplayPhase = true;
+    if (!m.interruptsOff) m.readWithInterruptsOn = true;
+    return status;
+}
+
+void WritePort(uint16_t port, uint8_t value) {
+    sim::Touch();
+    char line[32];
+    std::snprintf(line, sizeof line, "out %03X %02X", port, value);
+    sim::RecordEvent(line);
+}
+
+void DisableInterrupts() {
+    sim::Touch();
+    TheMachine().interruptsOff = true;
+}
+
+void EnableInterrupts() {
+    sim::Touch();
+    TheMachine().interruptsOff = false;
+}
+
+void CallVideoBios(BiosRegisters& regs) {
+    sim::Touch();
+    switch (HighByte(regs.ax)) {
+    case 0x0F:  // current mode, 80 columns, page 0
+        regs.ax = static_cast<uint16_t>(80 << 8 | TheMachine().videoMode);
+        regs.bx &= 0x00FF;
+        return;
+    case 0x01: sim::SetCursorShape(regs); return;
+    case 0x10: sim::Answer10h(regs); return;
+    case 0x12: sim::Answer12h(regs); return;
+    case 0x1C: sim::Answer1Ch(regs); return;
+    default:
+        sim::Fault("INT 10h AX=%04X: a request the simulated BIOS does not know", regs.ax);
+    }
+}
+
+void CallPrinterBios(BiosRegisters& regs) {
+    sim::Touch();
+    if (HighByte(regs.ax) != 0x02 || regs.dx != 0)
+        sim::Fault("INT 17h AX=%04X DX=%04X: a request the simulated BIOS does not know", regs.ax, regs.dx);
+    regs.ax = static_cast<uint16_t>(static_cast<uint8_t>(TheMachine().config->printer) << 8 | LowByte(regs.ax));
+}

@@ -1,0 +1,216 @@
+// What docsim is given to run: the key script's tokens, the adapter name and
+// the document block found in a file.
+#include <cstring>
+
+#include "platform/sim/machine.h"
+
+namespace sim {
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint8_t code;
+    bool extended;
+};
+
+// Keys with a name of their own; the numbered families are built below.
+const NamedKey kNamedKeys[] = {
+    {"Esc", 27, false},      {"Enter", 13, false},     {"Backspace", 8, false},
+    {"Tab", 9, false},       {"Space", 32, false},     {"Up", 72, true},
+    {"Down", 80, true},      {"Left", 75, true},       {"Right", 77, true},
+    {"PgUp", 73, true},      {"PgDn", 81, true},       {"Home", 71, true},
+    {"End", 79, true},       {"Ins", 82, true},        {"Del", 83, true},
+    {"Ctrl-PgUp", 132, true}, {"Ctrl-PgDn", 118, true},
+};
+
+// Scan codes of the letter keys A..Z, for Alt-A..Alt-Z.
+const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+bool SameName(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A decimal number in text[from..] of at most `max`; -1 when it is none.
+int Decimal(const std::string& text, size_t from, int max) {
+    if (from >= text.size() || text.size() - from > 3) return -1;
+    int value = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value <= max ? value : -1;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Function keys F1..F10 with a prefix: the scan code of F1 in that family.
+bool FunctionKey(const std::string& token, SimKey& key) {
+    static const struct { const char* prefix; uint8_t first; } kFamilies[] = {
+        {"F", 59}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
+    for (const auto& family : kFamilies) {
+        size_t length = std::strlen(family.prefix);
+        if (token.size() <= length || !SameName(token.substr(0, length), family.prefix)) continue;
+        int n = Decimal(token, length, 10);
+        if (n < 1) continue;
+        key.code = static_cast<uint8_t>(family.first + n - 1);
+        key.extended = true;
+        return true;
+    }
+    return false;
+}
+
+bool AltKey(const std::string& token, SimKey& key) {
+    if (token.size() != 5 || !SameName(token.substr(0, 4), "Alt-")) return false;
+    char c = token[4];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c >= 'A' && c <= 'Z') key.code = kLetterScan[c - 'A'];
+    else if (c == '0') key.code = 129;
+    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(120 + c - '1');
+    else return false;
+    key.extended = true;
+    return true;
+}
+
+// One unquoted token (without its "+"), as one key.
+bool ParseToken(const std::string& token, SimKey& key) {
+    if (token.size() == 1) {
+        key.code = static_cast<uint8_t>(token[0]);
+        return true;
+    }
+    if (token.size() == 4 && (token.compare(0, 2, "0x") == 0 || token.compare(0, 2, "0X") == 0)) {
+        int high = HexDigit(token[2]), low = HexDigit(token[3]);
+        if (high < 0 || low < 0) return false;
+        key.code = static_cast<uint8_t>(high * 16 + low);
+        return true;
+    }
+    if (token.size() > 4 && SameName(token.substr(0, 4), "ext:")) {
+        int n = Decimal(token, 4, 255);
+        if (n < 0) return false;
+        key.code = static_cast<uint8_t>(n);
+        key.extended = true;
+        return true;
+    }
+    if (SameName(token, "Ctrl-Break")) {
+        key.ctrlBreak = true;
+        return true;
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        if (!SameName(token, named.name)) continue;
+        key.code = named.code;
+        key.extended = named.extended;
+        return true;
+    }
+    return FunctionKey(token, key) || AltKey(token, key);
+}
+
+// A quoted token from text[pos] (the opening quote); each character a key.
+bool ParseQuoted(const std::string& text, size_t& pos, bool typeAhead, std::vector<SimKey>& keys,
+                 std::string& error) {
+    size_t start = pos;
+    for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
+        char c = text[pos];
+        if (c == '\\') {
+            if (pos + 1 >= text.size() || (text[pos + 1] != '"' && text[pos + 1] != '\\')) {
+                error = "bad escape in key token " + text.substr(start) + ": use \\\" or \\\\";
+                return false;
+            }
+            c = text[++pos];
+        }
+        SimKey key;
+        key.code = static_cast<uint8_t>(c);
+        key.typeAhead = typeAhead;
+        keys.push_back(key);
+    }
+    if (pos >= text.size()) {
+        error = "unterminated quoted key token " + text.substr(start);
+        return false;
+    }
+    ++pos;
+    if (pos < text.size() && text[pos] != ' ') {
+        error = "a blank must follow the quoted key token " + text.substr(start, pos - start);
+        return false;
+    }
+    return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string& error) {
+    size_t pos = 0;
+    while (pos < tokens.size()) {
+        if (IsBlank(tokens[pos])) {
+            ++pos;
+            continue;
+        }
+        bool typeAhead = tokens[pos] == '+' && pos + 1 < tokens.size() && !IsBlank(tokens[pos + 1]);
+        if (typeAhead) ++pos;
+        if (tokens[pos] == '"' && pos + 1 < tokens.size() && !IsBlank(tokens[pos + 1])) {
+            if (!ParseQuoted(tokens, pos, typeAhead, keys, error)) return false;
+            continue;
+        }
+        size_t end = pos;
+        while (end < tokens.size() && !IsBlank(tokens[end])) ++end;
+        std::string token = tokens.substr(pos, end - pos);
+        SimKey key;
+        key.typeAhead = typeAhead;
+        if (!ParseToken(token, key)) {
+            error = "unknown key token " + std::string(typeAhead ? "+" : "") + token;
+            return false;
+        }
+        keys.push_back(key);
+        pos = end;
+    }
+    return true;
+}
+
+bool ParseAdapter(const std::string& name, Adapter& adapter) {
+    static const struct { const char* name; Adapter adapter; } kAdapters[] = {
+        {"vga", Adapter::Vga}, {"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mda", Adapter::Mda}};
+    for (const auto& entry : kAdapters) {
+        if (!SameName(name, entry.name)) continue;
+        adapter = entry.adapter;
+        return true;
+    }
+    return false;
+}
+
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+    if (file.size() == kBlockBytes) {
+        block = file;
+        return true;
+    }
+    static const uint8_t kMarker[6] = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
+    size_t found = 0, count = 0;
+    for (size_t at = 2; at + kBlockBytes - 2 <= file.size(); ++at) {
+        if (std::memcmp(&file[at], kMarker, sizeof kMarker) != 0) continue;
+        found = at - 2;
+        ++count;
+    }
+    if (count == 0) {
+        error = "no document block in the file (no marker with room for a whole block)";
+        return false;
+    }
+    if (count > 1) {
+        error = "more than one document block marker in the file";
+        return false;
+    }
+    block.assign(file.begin() + static_cast<long>(found), file.begin() + static_cast<long>(found + kBlockBytes));
+    return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,168 @@
+// One run of the simulated PC: machine reset, the jump into the reader and
+// back out, the recorded output, and the command line and block it is given.
+#include "platform/sim/machine.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+#include "platform/host/cp437.h"
+#include "platform/platform.h"
+
+namespace sim {
+
+namespace {
+
+Machine gMachine;
+
+void ResetVideo(Machine& m, Adapter adapter) {
+    for (int i = 0; i < kPageBytes; i += 2) {
+        m.page[i] = ' ';
+        m.page[i + 1] = kStartupAttribute;
+    }
+    bool mono = adapter == Adapter::Mda;
+    m.videoMode = mono ? 7 : 3;
+    m.cursorStart = mono ? 12 : 6;
+    m.cursorEnd = mono ? 13 : 7;
+}
+
+const char* HexByte(uint8_t value) {
+    static char text[3];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+void Finish(Machine& m, SimResult& result) {
+    std::copy(m.page, m.page + kPageBytes, result.page);
+    result.cursorStart = m.cursorStart;
+    result.cursorEnd = m.cursorEnd;
+    result.cursorVisible = m.cursorStart <= m.cursorEnd;
+    result.cursorColumn = m.cursorX;
+    result.cursorRow = m.cursorY;
+    result.videoMode = m.videoMode;
+    result.clockMs = m.clockMs;
+    result.output += "--- end\n";
+    result.output += FormatScreen(m.page, m.config->attrs);
+    if (!result.fault.empty())
+        result.output += "fault: " + result.fault + "\n";
+    else if (result.ended)
+        result.output += "exit " + std::to_string(result.exitCode) + "\n";
+    else
+        result.output += "waiting\n";
+    ResetFiles(m);
+    if (m.lpt1File) std::fclose(m.lpt1File);
+    m.lpt1File = nullptr;
+}
+
+}  // namespace
+
+Machine& TheMachine() { return gMachine; }
+
+std::string FormatScreen(const uint8_t* page, bool attrs) {
+    std::string out;
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kColumns; ++col) out += cp437::Utf8(page[(row * kColumns + col) * 2]);
+        out += '\n';
+    }
+    if (!attrs) return out;
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kColumns; ++col) {
+            if (col) out += ' ';
+            out += HexByte(page[(row * kColumns + col) * 2 + 1]);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string SimResult::RowText(int row) const {
+    std::string text;
+    for (int col = 1; col <= kColumns; ++col) text += static_cast<char>(CharAt(col, row));
+    return text;
+}
+
+void Touch() {
+    Machine& m = gMachine;
+    m.lastOpWasKeyTest = false;
+    if (++m.opsSinceWait > m.config->opLimit)
+        Fault("%llu platform operations without waiting for a key or a delay",
+              static_cast<unsigned long long>(m.config->opLimit));
+}
+
+void RecordEvent(const std::string& line) {
+    gMachine.result->events.push_back(line);
+    if (gMachine.config->log) gMachine.result->output += line + "\n";
+}
+
+void ShowWaitScreen(const char* heading) {
+    gMachine.opsSinceWait = 0;
+    if (!gMachine.config->every) return;
+    gMachine.result->output += heading;
+    gMachine.result->output += '\n';
+    gMachine.result->output += FormatScreen(gMachine.page, gMachine.config->attrs);
+}
+
+void Fault(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    gMachine.result->fault = text;
+    LeaveRun();
+}
+
+void LeaveRun() { std::longjmp(gMachine.leave, 1); }
+
+SimResult Run(const SimConfig& config) {
+    SimResult result;
+    Machine& m = gMachine;
+    ResetFiles(m);
+    m = Machine();
+    m.config = &config;
+    m.result = &result;
+    m.block = config.block;
+    m.block.resize(kBlockBytes, ' ');
+    m.diskBytesLeft = config.fullAfter;
+    ResetVideo(m, config.adapter);
+    ResetConsole(m);
+    if (!config.lpt1Path.empty()) {
+        m.lpt1File = std::fopen(config.lpt1Path.c_str(), "wb");
+        if (!m.lpt1File) result.fault = "cannot write the LPT1 file " + config.lpt1Path;
+    }
+    // Everything the reader changes lives in the machine, so nothing here
+    // needs to survive the jump back but the result it points at.
+    if (result.fault.empty()) {
+        if (setjmp(m.leave) == 0) StartReader();
+    }
+    Finish(m, result);
+    return result;
+}
+
+}  // namespace sim
+
+// ---- Command line, document block and program end -------------------------
+
+uint8_t ParamCount() {
+    sim::Touch();
+    size_t count = sim::TheMachine().config->params.size();
+    return static_cast<uint8_t>(count > 255 ? 255 : count);
+}
+
+uint8_t ParamText(uint8_t index, uint8_t* out) {
+    sim::Touch();
+    const auto& params = sim::TheMachine().config->params;
+    if (index < 1 || index > params.size()) return 0;
+    const std::string& text = params[index - 1];
+    size_t length = text.size() > 255 ? 255 : text.size();
+    std::copy(text.begin(), text.begin() + length, out);
+    return static_cast<uint8_t>(length);
+}
+
+const uint8_t* DocumentBlockBytes() { return sim::TheMachine().block.data(); }
+
+void EndProgram(uint8_t exitCode) {
+    sim::Machine& m = sim::TheMachine();
+    m.result->ended = true;
+    m.result->exitCode = exitCode;
+    sim::LeaveRun();
+}

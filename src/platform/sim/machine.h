@@ -1,0 +1,92 @@
+// The simulated PC's one machine-state record and the few helpers every sim
+// source uses to count operations, record events and leave a run.
+#pragma once
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace sim {
+
+constexpr int kPageBytes = 4000;
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kBlockBytes = 10011;
+constexpr uint8_t kStartupAttribute = 0x07;
+constexpr size_t kDiskBufferBytes = 128;
+
+enum class FileMode { Closed, Reading, Writing };
+
+// One slot of the text-file run time.
+struct SimFile {
+    std::string name;               // as bound by AssignFile
+    FileMode mode = FileMode::Closed;
+    bool device = false;            // LPT1: every write passes on at once
+    std::FILE* disk = nullptr;      // open disk file while writing
+    std::vector<uint8_t> buffer;    // disk output not yet written, < 128 bytes
+};
+
+struct Machine {
+    const SimConfig* config = nullptr;
+    SimResult* result = nullptr;
+    std::jmp_buf leave;
+
+    // Video: the page, the mode and the cursor the BIOS keeps.
+    uint8_t page[kPageBytes] = {};
+    uint8_t videoMode = 3;
+    int cursorStart = 6, cursorEnd = 7;
+
+    // Console: window and cursor in screen coordinates (1-based), attribute.
+    int winLeft = 1, winTop = 1, winRight = kColumns, winBottom = kRows;
+    int cursorX = 1, cursorY = 1;
+    uint8_t attr = kStartupAttribute;
+
+    // Keyboard: the next script key to type, and the bytes the program can read.
+    size_t nextKey = 0;
+    std::deque<uint8_t> keyBuffer;
+    bool breakPending = false;      // a typed-ahead Ctrl-Break
+    bool lastOpWasKeyTest = false;  // a second test in a row is a polling wait
+
+    // Hardware: interrupt flag, CGA retrace model and store checking.
+    bool interruptsOff = false;
+    uint32_t statusReads = 0;        // drives the retrace bits of port 3DAh
+    uint8_t lastStatus = 0;          // since the previous cell store:
+    bool statusReadSinceStore = false;
+    bool sawDisplayPhase = false;    //   a read with bit 0 clear
+    bool readWithInterruptsOn = false;
+
+    uint64_t clockMs = 0;
+    uint64_t opsSinceWait = 0;
+
+    // Text files and the printer port.
+    SimFile files[2];
+    uint16_t ioResult = 0;
+    long long diskBytesLeft = -1;   // -1: no limit
+    std::FILE* lpt1File = nullptr;
+
+    std::vector<uint8_t> block;     // the document block, 10,011 bytes
+};
+
+Machine& TheMachine();
+
+// Counts one platform operation; a program that never waits is stopped.
+void Touch();
+// Records an event line (and prints it with --log).
+void RecordEvent(const std::string& line);
+// Prints the screen with its heading when --every asks for it.
+void ShowWaitScreen(const char* heading);
+// Ends the run: fault text (printf-style), or the program's own end.
+[[noreturn]] void Fault(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void LeaveRun();
+
+// Resets the console and keyboard parts of the machine for a new run.
+void ResetConsole(Machine& m);
+// Closes what the program left open; unflushed disk output is lost, as on DOS.
+void ResetFiles(Machine& m);
+
+}  // namespace sim
