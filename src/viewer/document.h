@@ -51,3 +51,7 @@ uint8_t BlockByte(uint16_t offset);
 // and the program-wide PrintAllowed, FileAllowed, MenuPickCount. The block
 // must have passed CheckDocumentBlock.
 void BuildLineIndex(ViewerState& state);
+
+// The body line that holds position p: the largest m in 1 .. LastLine with
+// LineTable[m] <= p (1 when the body is empty).
+uint16_t LineOf(const ViewerState& state, uint16_t p);

@@ -1,0 +1,35 @@
+// Length-prefixed string helpers.
+#include "common/pstring.h"
+
+PString Text(const char* literal) {
+    PString s;
+    s.Length = 0;
+    Append(s, literal);
+    return s;
+}
+
+void Append(PString& s, uint8_t c) {
+    if (s.Length < kMaxStringLength) s.Chars[s.Length++] = c;
+}
+
+void Append(PString& s, const PString& tail) {
+    for (uint8_t i = 0; i < tail.Length; ++i) Append(s, tail.Chars[i]);
+}
+
+void Append(PString& s, const char* literal) {
+    for (; *literal != '\0' && s.Length < kMaxStringLength; ++literal) {
+        Append(s, static_cast<uint8_t>(*literal));
+    }
+}
+
+void CutTo(PString& s, uint8_t maxLength) {
+    if (s.Length > maxLength) s.Length = maxLength;
+}
+
+bool SameText(const PString& a, const PString& b) {
+    if (a.Length != b.Length) return false;
+    for (uint8_t i = 0; i < a.Length; ++i) {
+        if (a.Chars[i] != b.Chars[i]) return false;
+    }
+    return true;
+}

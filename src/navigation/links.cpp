@@ -1,0 +1,77 @@
+// Following links: digit labels on the screen, menu picks, the main menu.
+#include "navigation/links.h"
+
+#include "common/console.h"
+#include "common/number.h"
+#include "viewer/document.h"
+#include "viewer/renderer.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr uint8_t kScannedLineEnds = 23;  // the screen's lines and the one below
+constexpr uint16_t kMainMenuRowsAbove = 8;
+
+}  // namespace
+
+void JumpToLine(ViewerState& state, uint16_t linkPos) {
+    // SearchText keeps the first 28 digits; the number is read at its full
+    // value from the significant digits (a cut text can only be too large).
+    Clear(Program.SearchText);
+    PString significant;
+    Clear(significant);
+    bool anyDigit = false;
+    for (uint16_t q = static_cast<uint16_t>(linkPos + 1); IsDigit(TextAt(state, q)); ++q) {
+        const uint8_t c = TextAt(state, q);
+        anyDigit = true;
+        if (Program.SearchText.Length < kSearchTextSize) Append(Program.SearchText, c);
+        if (significant.Length > 0 || c != '0') Append(significant, c);
+    }
+    int32_t line = 0;
+    const bool valid = anyDigit && (significant.Length == 0 || TextToNumber(significant, line)) && line >= 1 &&
+                       line <= static_cast<int32_t>(state.LastLine);
+    if (!valid) {
+        SoundBell();
+        ShowMessage(Text("Invalid line number"));
+        return;
+    }
+    ShowPageFrom(state, static_cast<uint16_t>(line));
+}
+
+void FollowDigitLink(ViewerState& state, uint8_t key) {
+    uint16_t p = state.LineTable[state.BottomLine - 22];  // start of the top line
+    uint8_t lineEnds = 0;
+    for (; p <= state.EndPos; ++p) {
+        // The byte at p is examined here: counted as a line end, or tried as a label.
+        for (;;) {
+            const uint8_t c = TextAt(state, p);
+            if (c == kLineEnd) ++lineEnds;
+            if (c != key) {
+                if (lineEnds > kScannedLineEnds) return;
+                break;
+            }
+            ++p;
+            while (p <= state.EndPos && IsAttributeCode(TextAt(state, p))) ++p;
+            if (p > state.EndPos) return;
+            if (TextAt(state, p) == kLinkCode) {
+                JumpToLine(state, p);
+                return;
+            }
+        }
+    }
+}
+
+void GoToMenuPick(ViewerState& state, uint8_t n) {
+    const uint8_t count = Program.MenuPickCount;
+    if (count == 0) return;
+    if (n >= 1) {
+        if (n <= count) JumpToLine(state, state.MenuPickTable[n]);
+        return;
+    }
+    // The main menu: the first line that starts at or after the first pick.
+    uint16_t i = 1;
+    while (i <= state.LastLine && state.LineTable[i] < state.MenuPickTable[1]) ++i;
+    if (i >= state.LastLine) return;
+    const uint16_t top = i > kMainMenuRowsAbove ? static_cast<uint16_t>(i - kMainMenuRowsAbove) : 1;
+    ShowPageFrom(state, top);
+}

@@ -1,0 +1,96 @@
+// Find and repeat: a forward, case-blind scan of the body that passes over
+// attribute codes and link sequences, and the highlight of what matched.
+#include "navigation/search.h"
+
+#include "common/program.h"
+#include "prompts/field.h"
+#include "screen/display.h"
+#include "screen/video.h"
+#include "viewer/document.h"
+#include "viewer/renderer.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr uint8_t kPromptAttr = 0x1E;     // yellow on blue
+constexpr uint8_t kSearchingAttr = 0x1F;  // bright white on blue
+constexpr uint8_t kFieldColumn = 7;
+constexpr uint16_t kLinesAboveMatch = 10;  // the match line stands on row 12
+
+// Steps past a link sequence (the code, the attribute codes right after it,
+// then its digits), and past any link sequence that directly follows.
+uint16_t SkipLinkSequences(const ViewerState& state, uint16_t p) {
+    while (TextAt(state, p) == kLinkCode) {
+        ++p;
+        while (IsAttributeCode(TextAt(state, p))) ++p;
+        while (IsDigit(TextAt(state, p))) ++p;
+    }
+    return p;
+}
+
+// The scan of one search; the character that breaks a partial match is not
+// compared again with the pattern's first character.
+void Scan(ViewerState& state) {
+    while (state.NotFound && state.ScanPos < state.EndPos) {
+        state.ScanPos = SkipLinkSequences(state, static_cast<uint16_t>(state.ScanPos + 1));
+        const uint8_t c = UpperCase(TextAt(state, state.ScanPos));
+        if (c == state.SearchPattern.Chars[state.MatchIndex - 1]) {
+            state.MatchPositions[state.MatchIndex - 1] = state.ScanPos;
+            ++state.MatchIndex;
+            if (state.MatchIndex > state.PatternLength) state.NotFound = false;
+        } else if (!IsAttributeCode(c)) {
+            state.MatchIndex = 1;
+        }
+    }
+}
+
+}  // namespace
+
+void RunSearch(ViewerState& state, SearchKind kind) {
+    if (kind == SearchKind::Find) {
+        WriteAt(1, kStatusRow, kPromptAttr, Text("Find: "));
+        Program.SearchText =
+            EditField(kFieldColumn, kStatusRow, Program.SearchText, kSearchTextSize, Program.FieldAccepted);
+        CutTo(Program.SearchText, kSearchTextSize);
+        DrawStatusLine();
+    }
+    if (Program.SearchText.Length == 0 || Program.FieldAccepted == 0) return;
+
+    state.PatternLength = Program.SearchText.Length;
+    state.SearchPattern = Program.SearchText;
+    for (uint8_t i = 0; i < state.PatternLength; ++i) {
+        state.SearchPattern.Chars[i] = UpperCase(state.SearchPattern.Chars[i]);
+    }
+    state.MatchIndex = 1;
+    state.NotFound = true;
+    state.ScanPos = kind == SearchKind::Find ? static_cast<uint16_t>(state.BodyStart - 1) : state.LastMatchPos;
+    WriteAt(1, kStatusRow, kSearchingAttr, Text("Searching . . . "));
+    Scan(state);
+    DrawStatusLine();
+    ShowPosition(state);
+    if (state.NotFound) {
+        ShowMessage(Text("    NOT FOUND  "));
+        return;
+    }
+    state.LastMatchPos = state.ScanPos;
+    const uint16_t m = LineOf(state, state.ScanPos);
+    ShowPageFrom(state, m > kLinesAboveMatch ? static_cast<uint16_t>(m - kLinesAboveMatch) : 1);
+    ShowPosition(state);
+    HighlightMatch(state, IsColourDisplay() ? MakeAttr(10, 1) : MakeAttr(0, 7));
+}
+
+// Each matched character is drawn again in attribute, in its own case, in the
+// column where the renderer drew it; characters beyond column 80 stay unshown.
+void HighlightMatch(const ViewerState& state, uint8_t attribute) {
+    const uint16_t m = LineOf(state, state.ScanPos);
+    const uint8_t row = static_cast<uint8_t>(m > kLinesAboveMatch ? kFirstTextRow + kLinesAboveMatch : m + 1);
+    PString one;
+    one.Length = 1;
+    for (uint8_t k = 0; k < state.PatternLength; ++k) {
+        const uint16_t p = state.MatchPositions[k];
+        const uint16_t column = DrawnColumn(state, state.LineTable[m], p);
+        if (column > kScreenColumns) continue;
+        one.Chars[0] = TextAt(state, p);
+        WriteAt(static_cast<uint8_t>(column), row, attribute, one);
+    }
+}

@@ -1,0 +1,105 @@
+// The help box: the reader's commands over the middle of the page, until a key.
+#include "viewer/help.h"
+
+#include "common/program.h"
+#include "platform/platform.h"
+#include "screen/display.h"
+#include "screen/video.h"
+#include "viewer/renderer.h"
+
+namespace {
+
+constexpr uint8_t kBoxLeft = 15;
+constexpr uint8_t kBoxWidth = 50;
+constexpr uint8_t kBoxTop = 3;
+constexpr uint8_t kBoxBottom = 22;
+constexpr uint8_t kShadowAttr = 0x70;
+constexpr uint8_t kShadeGlyph = 178;
+constexpr uint8_t kWhite = 15;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kBlue = 1;
+constexpr uint8_t kBlack = 0;
+
+// Exactly 36 columns: the program's own line about itself.
+constexpr char kCreditLine[] = "docreader - the built-in text reader";
+static_assert(sizeof kCreditLine - 1 == 36, "the credit line fills 36 columns");
+
+struct HelpLine {
+    uint8_t column;
+    uint8_t row;
+    bool title;
+    const char* text;
+};
+
+const HelpLine kHeadingLines[] = {
+    {36, 4, true, "- Help -"},
+    {22, 6, true, kCreditLine},
+};
+const HelpLine kSearchLines[] = {
+    {20, 10, false, "<F>ind  : find text within the document"},
+    {20, 12, false, "<R>epeat: repeat last find operation"},
+};
+const HelpLine kMenuPickLines[] = {
+    {20, 14, false, "Alt-0   : move to main menu"},
+    {20, 16, false, "Alt-1 .. Alt-9 : move directly to main"},
+    {37, 17, false, "menu picks"},
+};
+const HelpLine kNoPickLines[] = {
+    {20, 14, false, "Home    : go to start of document"},
+    {20, 16, false, "End     : go to end of document"},
+};
+const HelpLine kClosingLines[] = {
+    {19, 19, false, "Colors: run program with parameter of 0..18"},
+    {31, 20, false, "for different colors"},
+    {26, 22, true, "- Press any key to exit help -"},
+};
+
+template <size_t N>
+void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
+    for (size_t i = 0; i < N; ++i) {
+        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, Text(lines[i].text));
+    }
+}
+
+void DrawBox(uint8_t boxAttr) {
+    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) WriteAt(kBoxLeft, row, boxAttr, RepeatChar(' ', kBoxWidth));
+    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) {
+        WriteAt(kBoxLeft - 1, row, kShadowAttr, RepeatChar(kShadeGlyph, 1));
+    }
+    WriteAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, RepeatChar(kShadeGlyph, kBoxWidth));
+}
+
+// Any key closes the help; it and every key typed ahead are consumed.
+void WaitForAnyKey() {
+    while (!KeyPressed()) {
+    }
+    do {
+        ReadKey();
+    } while (KeyPressed());
+}
+
+}  // namespace
+
+void ShowHelp(ViewerState& state) {
+    const uint8_t background = IsColourDisplay() ? kBlue : kBlack;
+    const uint8_t boxAttr = MakeAttr(kWhite, background);
+    const uint8_t titleAttr = MakeAttr(kYellow, background);
+
+    DrawBox(boxAttr);
+    WriteLines(kHeadingLines, boxAttr, titleAttr);
+    PString printLine = Text("<P>rint : to send text to printer");
+    if (Program.FileAllowed) Append(printLine, " OR file");
+    WriteAt(20, 8, boxAttr, printLine);
+    WriteLines(kSearchLines, boxAttr, titleAttr);
+    if (Program.MenuPickCount > 0) {
+        WriteLines(kMenuPickLines, boxAttr, titleAttr);
+    } else {
+        WriteLines(kNoPickLines, boxAttr, titleAttr);
+    }
+    WriteLines(kClosingLines, boxAttr, titleAttr);
+
+    WaitForAnyKey();
+    state.BottomLine = static_cast<uint16_t>(state.BottomLine - kTextRows);
+    state.DrawPos = state.LineTable[state.BottomLine + 1];
+    RedrawPage(state);
+}
