@@ -1,0 +1,410 @@
+// The four commands and their command line. Output files appear whole or not
+// at all: each is written beside its target and renamed over it at the end.
+#include "commands.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "block.h"
+#include "extract.h"
+#include "platform/host/cp437.h"
+#include "source.h"
+
+namespace docpack {
+
+const char kHelp[] =
+    R"(docpack: writes a document into a reader, so a broken one never reaches it.
+
+  docpack build SOURCE -o BLOCK [colour options]    a 10,011-byte DocumentBlock file
+  docpack patch READER SOURCE -o OUTPUT [colour options]
+                                                    a copy of READER (a built reader)
+                                                    whose block holds SOURCE; every
+                                                    other byte and the file mode kept
+  docpack extract FILE [-o SOURCE] [--raw]          the source of a block or a reader
+  docpack check SOURCE [--raw]                      validate and report, write nothing
+
+  --status HEX --normal HEX --highlight HEX   the block's default colours
+                                               (90, 1F, 1B); they win over
+                                               colour markup in the source
+  --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
+           line end is added); with extract: write the text's bytes that way
+  SOURCE and FILE may be - for standard input; extract writes to standard
+  output without -o.
+
+Source format (UTF-8 text)
+  Lines end with LF or CR LF (a lone CR too); each becomes CR. A missing final
+  line end is added. The first line is the header line when it starts with
+  '#' (no printing), 'f' (printer or file) or 'p' (printer only): the rest of
+  it is the title. Otherwise it is body line 1.
+  Every character of code page 437 becomes its byte: box drawing, shades,
+  accented letters, arrows and the glyphs of bytes 1-31 and 127. The glyphs of
+  the reader's control codes cannot be shown in the body and are errors:
+  ○ (tab: type a tab), ♪ (line end), ♥ ♦ ♠ ♣ ► ◄ (the attribute codes) and
+  ☼ (the link code); in the title the reader shows ♥ ♦ ♣ ♠ ► ◄ ☼ as they are.
+  Markup:
+    {u} {/u}  {b} {/b}  {i} {/i}   underline, bold, italic on and off (bytes
+                                    3 4, 6 5, 16 17; highlighted on screen)
+    {link 40}                       a link to body line 40
+    {#name}                         an anchor naming the body line it is on
+    {link #name}                    a link to that line (may point forward)
+    {x8A}                           any byte, unchecked ({x0F} is a raw link
+                                    code whose digits follow as text)
+    {{                              a literal {   (a lone } is itself)
+    {status 9F} {normal 1F} {highlight 1B}   the block's colours; no byte
+    {end}                           the text ends here, without a final line
+                                    end; the rest of the source is not read
+  A digit typed as a menu label before a link ("3 {link #find}") is followed
+  by key 3; the first nine links in body lines 1-99 are Alt-1..Alt-9.
+
+Checks
+  Errors (exit 1, nothing written), each as SOURCE:LINE:COLUMN: error: ...:
+  text over 10,000 bytes, more than 6,998 line ends in the body, a character
+  with no code page 437 byte, a control-code glyph, unknown markup or an open
+  {, a link to an unknown anchor or to line 0 or past the last body line, a
+  digit right after a link, an anchor defined twice, a header line over 255
+  bytes, the block marker inside the text.
+  Warnings (exit 0): a line or title wider than 80 columns (tabs as 8), more
+  than nine links in body lines 1-99.
+  extract writes markup that build turns back into the same block byte for
+  byte; colours other than the defaults come out as colour markup before
+  {end} at the end of the source (with --raw: as a note on standard error).
+
+Exit status: 0 done, 1 bad input (nothing written), 2 bad command line.
+)";
+
+namespace {
+
+constexpr size_t kMaxDiagnosticsShown = 50;
+
+struct CommandLine {
+    std::string command;
+    std::vector<std::string> operands;
+    std::optional<std::string> output;
+    PackOptions pack;
+    bool colourGiven = false;
+};
+
+std::string Hex(uint8_t value) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string{digits[value >> 4], digits[value & 15]};
+}
+
+std::string DisplayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
+
+bool ReadInput(const std::string& path, std::istream& in, std::string& data, std::ostream& err) {
+    if (path == "-") {
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        err << "docpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        err << "docpack: cannot read " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Writes data to path through a temporary file in the same folder.
+bool WriteOutput(const std::string& path, const std::string& data, mode_t mode, std::ostream& err) {
+    std::string temp = path + ".docpack-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && fchmod(fd, mode) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
+        unlink(temp.c_str());
+    }
+    return ok;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int Usage(std::ostream& err, const std::string& message) {
+    err << "docpack: " << message << " (docpack --help tells the commands)\n";
+    return 2;
+}
+
+// Prints the diagnostics; true when there is no error among them.
+bool Report(const std::string& sourceName, const PackResult& result, std::ostream& err) {
+    size_t shown = 0;
+    size_t errors = 0;
+    for (const Diagnostic& d : result.diagnostics) {
+        if (!d.warning) ++errors;
+        if (shown < kMaxDiagnosticsShown) {
+            err << FormatDiagnostic(sourceName, d) << "\n";
+            ++shown;
+        }
+    }
+    if (result.diagnostics.size() > shown) {
+        err << "docpack: " << result.diagnostics.size() - shown << " more not shown\n";
+    }
+    if (errors > 0) {
+        err << "docpack: " << errors << (errors == 1 ? " error" : " errors")
+            << " in " << sourceName << "; nothing written\n";
+    }
+    return errors == 0;
+}
+
+bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in,
+          PackResult& result, std::ostream& err) {
+    std::string source;
+    if (!ReadInput(sourcePath, in, source, err)) return false;
+    result = PackSource(source, cl.pack);
+    return Report(DisplayName(sourcePath), result, err);
+}
+
+std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t width) {
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = from; i < text.size() && text[i] != kCr && shown < width; ++i) {
+        const uint8_t b = text[i];
+        if (b == kLinkCode) {
+            while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
+        } else if (!IsAttributeCode(b)) {
+            out += b == kTab ? std::string(" ") : cp437::Utf8(b);
+            ++shown;
+        }
+    }
+    const size_t end = out.find_last_not_of(' ');
+    return end == std::string::npos ? "" : out.substr(0, end + 1);
+}
+
+void PrintSummary(const std::string& name, const PackResult& r, std::ostream& out) {
+    const TextIndex index = IndexText(r.text);
+    out << name << ": " << r.text.size() << " of 10000 bytes used, "
+        << kTextAreaSize - r.text.size() << " free\n";
+    if (index.hasHeader) {
+        const char kind = static_cast<char>(r.text[0]);
+        out << "header: " << kind
+            << (kind == 'f' ? " (printer or file)" : kind == 'p' ? " (printer only)" : " (no printing)")
+            << ", title \"" << VisibleText(r.text, 1, 80) << "\"\n";
+    } else {
+        out << "header: none (no title, no printing)\n";
+    }
+    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of 6998 line ends)\n";
+    out << "colours: status " << Hex(r.colours.status) << ", normal " << Hex(r.colours.normal)
+        << ", highlight " << Hex(r.colours.highlight) << "\n";
+    out << "menu picks: " << index.menuPicks.size() << "\n";
+    for (size_t n = 0; n < index.menuPicks.size(); ++n) {
+        const LinkRef& link = index.links[index.menuPicks[n]];
+        out << "  Alt-" << n + 1 << "  line " << link.target;
+        if (link.valid) out << "  " << VisibleText(r.text, index.lineStarts[link.target - 1], 50);
+        out << "\n";
+    }
+    size_t raw = 0;
+    for (const LinkRef& link : index.links) raw += link.valid ? 0 : 1;
+    out << "links: " << index.links.size();
+    if (raw > 0) out << " (" << raw << " raw, leading nowhere valid)";
+    out << "\n";
+    out << "anchors: " << r.anchors.size() << "\n";
+    for (const Anchor& a : r.anchors) out << "  #" << a.name << "  line " << a.line << "\n";
+}
+
+int Build(const CommandLine& cl, std::istream& in, std::ostream& err) {
+    PackResult result;
+    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    return WriteOutput(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), err) ? 0 : 1;
+}
+
+int Patch(const CommandLine& cl, std::istream& in, std::ostream& err) {
+    const std::string& readerPath = cl.operands[0];
+    std::string readerData;
+    if (!ReadInput(readerPath, in, readerData, err)) return 1;
+    std::vector<uint8_t> reader(readerData.begin(), readerData.end());
+    size_t offset = 0;
+    std::string why;
+    std::vector<uint8_t> oldText;
+    Colours oldColours;
+    if (!LocateBlock(reader, offset, why) || !ReadBlock(reader.data() + offset, oldText, oldColours, why)) {
+        err << "docpack: " << readerPath << ": " << why << "; nothing written\n";
+        return 1;
+    }
+    PackResult result;
+    if (!Pack(cl, cl.operands[1], in, result, err)) return 1;
+    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    std::copy(block.begin(), block.end(), reader.begin() + static_cast<long>(offset));
+    if (reader.size() != kBlockSize && FindMarkers(reader).size() != 1) {
+        err << "docpack: the patched copy of " << readerPath
+            << " would hold a second marker next to its block; nothing written\n";
+        return 1;
+    }
+    struct stat info {};
+    if (stat(readerPath.c_str(), &info) != 0) info.st_mode = NewFileMode();
+    return WriteOutput(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, err)
+               ? 0
+               : 1;
+}
+
+int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
+    const std::string& path = cl.operands[0];
+    std::string data;
+    if (!ReadInput(path, in, data, err)) return 1;
+    const std::vector<uint8_t> file(data.begin(), data.end());
+    size_t offset = 0;
+    std::string why;
+    std::vector<uint8_t> text;
+    Colours colours;
+    if (!LocateBlock(file, offset, why) || !ReadBlock(file.data() + offset, text, colours, why)) {
+        err << "docpack: " << DisplayName(path) << ": " << why << "\n";
+        return 1;
+    }
+    for (const std::string& concern : BlockConcerns(file.data() + offset)) {
+        err << "docpack: " << DisplayName(path) << ": warning: " << concern << "\n";
+    }
+    std::string source;
+    if (cl.pack.raw) {
+        if (!WriteRawSource(text, source, why)) {
+            err << "docpack: " << DisplayName(path) << ": " << why << "\n";
+            return 1;
+        }
+        if (!(colours == Colours{})) {
+            err << "docpack: note: build this with --status " << Hex(colours.status) << " --normal "
+                << Hex(colours.normal) << " --highlight " << Hex(colours.highlight) << "\n";
+        }
+    } else {
+        source = WriteSource(text, colours);
+    }
+    if (!cl.output) {
+        out << source;
+        out.flush();
+        return out ? 0 : 1;
+    }
+    return WriteOutput(*cl.output, source, NewFileMode(), err) ? 0 : 1;
+}
+
+int Check(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
+    PackResult result;
+    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    PrintSummary(DisplayName(cl.operands[0]), result, out);
+    return 0;
+}
+
+// Parses args after the command; returns 0 or a usage exit status.
+int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ostream& err) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> value;
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg.find('=') != std::string::npos) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+        }
+        const auto takeValue = [&](std::string& into) {
+            if (value) {
+                into = *value;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        if (arg == "-o" || arg == "--output") {
+            std::string path;
+            if (!takeValue(path) || path.empty()) return Usage(err, arg + " needs a file name");
+            cl.output = path;
+        } else if (arg == "--status" || arg == "--normal" || arg == "--highlight") {
+            std::string text;
+            uint8_t colour = 0;
+            if (!takeValue(text)) return Usage(err, arg + " needs a hex attribute, as 9F");
+            if (!ParseHexByte(text, colour)) {
+                return Usage(err, arg + " " + text + ": give the attribute as two hex digits, as 9F");
+            }
+            (arg == "--status" ? cl.pack.status : arg == "--normal" ? cl.pack.normal : cl.pack.highlight) = colour;
+            cl.colourGiven = true;
+        } else if (arg == "--raw" && !value) {
+            cl.pack.raw = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage(err, "unknown option " + args[i]);
+        } else {
+            cl.operands.push_back(arg);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    if (args.empty()) return Usage(err, "no command given");
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            out << kHelp;
+            return 0;
+        }
+    }
+    CommandLine cl;
+    cl.command = args[0];
+    if (cl.command == "help") {
+        out << kHelp;
+        return 0;
+    }
+    if (const int status = ParseOptions(args, cl, err)) return status;
+
+    struct Shape {
+        const char* name;
+        size_t operands;
+        bool needsOutput;
+        bool allowsOutput;
+        bool allowsColours;
+        const char* usage;
+    };
+    static const Shape kShapes[] = {
+        {"build", 1, true, true, true, "docpack build SOURCE -o BLOCK"},
+        {"patch", 2, true, true, true, "docpack patch READER SOURCE -o OUTPUT"},
+        {"extract", 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
+        {"check", 1, false, false, true, "docpack check SOURCE"},
+    };
+    const Shape* shape = nullptr;
+    for (const Shape& s : kShapes) {
+        if (cl.command == s.name) shape = &s;
+    }
+    if (!shape) return Usage(err, "unknown command " + cl.command);
+    if (cl.operands.size() != shape->operands) return Usage(err, std::string("usage: ") + shape->usage);
+    if (shape->needsOutput && !cl.output) return Usage(err, std::string("usage: ") + shape->usage);
+    if (!shape->allowsOutput && cl.output) return Usage(err, cl.command + " writes nothing: drop -o");
+    if (!shape->allowsColours && cl.colourGiven) {
+        return Usage(err, cl.command + " takes no colour options");
+    }
+    if (cl.command == "patch" && cl.operands[0] == "-" && cl.operands[1] == "-") {
+        return Usage(err, "READER and SOURCE cannot both be standard input");
+    }
+
+    if (cl.command == "build") return Build(cl, in, err);
+    if (cl.command == "patch") return Patch(cl, in, err);
+    if (cl.command == "extract") return Extract(cl, in, out, err);
+    return Check(cl, in, out, err);
+}
+
+}  // namespace docpack

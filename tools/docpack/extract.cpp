@@ -1,0 +1,123 @@
+// The way back from a block to source: each byte becomes the glyph or the
+// markup that build maps to that same byte.
+#include "extract.h"
+
+#include "platform/host/cp437.h"
+
+namespace docpack {
+
+namespace {
+
+std::string HexByte(uint8_t value) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string{digits[value >> 4], digits[value & 15]};
+}
+
+const char* AttributeMarkup(uint8_t byte) {
+    switch (byte) {
+        case kUnderlineOn: return "{u}";
+        case kUnderlineOff: return "{/u}";
+        case kBoldOn: return "{b}";
+        case kBoldOff: return "{/b}";
+        case kItalicOn: return "{i}";
+        case kItalicOff: return "{/i}";
+        default: return nullptr;
+    }
+}
+
+// A byte that stands for itself. Byte 0 shares its glyph with the blank and
+// 255 is a no-break space nobody could tell from one, so both are spelled out.
+void AppendPlain(std::string& out, uint8_t byte) {
+    if (byte == '{') {
+        out += "{{";
+    } else if (byte == 0 || byte == 0xFF) {
+        out += "{x" + HexByte(byte) + "}";
+    } else if (byte == kTab) {
+        out += '\t';
+    } else {
+        out += cp437::Utf8(byte);
+    }
+}
+
+}  // namespace
+
+std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours) {
+    const TextIndex index = IndexText(text);
+    std::string out;
+    if (index.hasHeader) {
+        // The title row shows attribute and link codes as glyphs, so the
+        // header keeps them as glyphs too.
+        for (size_t i = 0; i < index.headerEnd; ++i) AppendPlain(out, text[i]);
+        if (index.headerTerminated) out += '\n';
+    }
+    size_t nextLink = 0;
+    for (size_t i = index.bodyStart; i < text.size(); ++i) {
+        const uint8_t b = text[i];
+        if (b == kCr) {
+            out += '\n';
+        } else if (const char* markup = AttributeMarkup(b)) {
+            out += markup;
+        } else if (b == kLinkCode) {
+            const LinkRef& link = index.links[nextLink++];
+            if (link.valid) {
+                out += "{link " + std::string(text.begin() + i + 1, text.begin() + i + 1 + link.digits) + "}";
+                i += link.digits;
+            } else {
+                out += "{x0F}";  // a raw link code: build leaves it unchecked
+            }
+        } else {
+            AppendPlain(out, b);
+        }
+    }
+    const Colours defaults;
+    std::string tail;
+    if (colours.status != defaults.status) tail += "{status " + HexByte(colours.status) + "}";
+    if (colours.normal != defaults.normal) tail += "{normal " + HexByte(colours.normal) + "}";
+    if (colours.highlight != defaults.highlight) {
+        tail += "{highlight " + HexByte(colours.highlight) + "}";
+    }
+    if (!text.empty() && text.back() != kCr) {
+        out += tail + "{end}\n";
+    } else if (!tail.empty()) {
+        out += tail + "{end}\n";
+    }
+    return out;
+}
+
+bool WriteRawSource(const std::vector<uint8_t>& text, std::string& out, std::string& error) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            error = "byte 0A at text position " + std::to_string(i + 1) +
+                    " cannot be carried by --raw (LF is a line end there); extract without --raw";
+            return false;
+        }
+        out += text[i] == kCr ? '\n' : static_cast<char>(text[i]);
+    }
+    return true;
+}
+
+std::vector<std::string> BlockConcerns(const uint8_t* block) {
+    std::vector<std::string> concerns;
+    const size_t textEnd = block[0] | (block[1] << 8);
+    for (size_t i = textEnd - 1; i < kTextAreaSize; ++i) {
+        if (block[kTextAreaOffset + i] != ' ') {
+            concerns.push_back("bytes after the text are not blanks; build writes blanks there");
+            break;
+        }
+    }
+    const std::vector<uint8_t> text(block + kTextAreaOffset, block + kTextAreaOffset + textEnd - 1);
+    const TextIndex index = IndexText(text);
+    if (index.hasHeader && !index.headerTerminated) {
+        concerns.push_back("the header line has no line end; build refuses such a text");
+    }
+    if (index.hasHeader && index.headerEnd > kMaxHeaderBytes) {
+        concerns.push_back("the header line is over 255 bytes; build refuses it");
+    }
+    if (index.bodyLineEnds > kMaxBodyLineEnds) {
+        concerns.push_back("the body has more than 6,998 line ends; build refuses it");
+    }
+    return concerns;
+}
+
+}  // namespace docpack
