@@ -74,6 +74,10 @@ void TakeBreak(Machine& m) {
 
 }  // namespace
 
+void StartKeyboard(Machine& m) {
+    if (KeysLeft(m) && m.config->keys[0].typeAhead) TypeNextKey(m);
+}
+
 void ResetConsole(Machine& m) {
     m.winLeft = m.winTop = 1;
     m.winRight = kColumns;

@@ -67,6 +67,13 @@ uint16_t OpenErrorCode(int error) {
     return kAccessDenied;
 }
 
+// A name that is not there: the file is missing, or already its folder.
+uint16_t MissingCode(const std::string& path) {
+    std::string folder = path.substr(0, path.rfind('/'));
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound : kPathNotFound;
+}
+
 // Writes out the disk buffer as far as the disk has room; a short write
 // fails with the disk write error and the rest of the buffer is lost.
 void FlushDisk(SimFile& file) {
@@ -156,7 +163,7 @@ void ResetFile(uint8_t slot) {
     if (uint16_t error = sim::DiskPath(file.name, path)) return sim::SetError(error);
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        return sim::SetError(errno == ENOENT ? sim::kFileNotFound : sim::OpenErrorCode(errno));
+        return sim::SetError(errno == ENOENT ? sim::MissingCode(path) : sim::OpenErrorCode(errno));
     if (!S_ISREG(info.st_mode)) return sim::SetError(sim::kAccessDenied);
     file.mode = sim::FileMode::Reading;
 }

@@ -125,6 +125,7 @@ SimResult Run(const SimConfig& config) {
     m.diskBytesLeft = config.fullAfter;
     ResetVideo(m, config.adapter);
     ResetConsole(m);
+    StartKeyboard(m);
     if (!config.lpt1Path.empty()) {
         m.lpt1File = std::fopen(config.lpt1Path.c_str(), "wb");
         if (!m.lpt1File) result.fault = "cannot write the LPT1 file " + config.lpt1Path;

@@ -86,6 +86,8 @@ void ShowWaitScreen(const char* heading);
 
 // Resets the console and keyboard parts of the machine for a new run.
 void ResetConsole(Machine& m);
+// A typed-ahead first key is pending from the start.
+void StartKeyboard(Machine& m);
 // Closes what the program left open; unflushed disk output is lost, as on DOS.
 void ResetFiles(Machine& m);
 
