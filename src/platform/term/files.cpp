@@ -1,0 +1,270 @@
+// Disk files and the printer device for the terminal reader, with DOS
+// run-time error codes.
+#include "platform/term/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace term {
+namespace {
+
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kTooManyOpen = 4;
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kDiskWriteError = 101;
+constexpr uint16_t kFileNotOpen = 103;
+constexpr uint16_t kNotOpenForOutput = 105;
+constexpr uint16_t kDeviceWriteFault = 160;
+constexpr uint8_t kPrinterReady = 0x90;
+constexpr uint8_t kPrinterOffline = 0x80;
+
+uint16_t OpenErrorCode(int error) {
+    switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EMFILE: case ENFILE: return kTooManyOpen;
+    default: return kAccessDenied;
+    }
+}
+
+bool IsPrinterName(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (!upper.empty() && upper.back() == ':') upper.pop_back();
+    return upper == "LPT1" || upper == "PRN";
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The program a command runs, as execvp would find it; empty when none.
+std::string FindProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        struct stat info;
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// Whether a path could be opened for writing, without creating or changing it.
+bool Writable(const std::string& path) {
+    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
+    std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    if (path.find('/') == std::string::npos) dir = ".";
+    else if (dir.empty()) dir = "/";
+    return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Starts the command with its standard input reading a pipe and its output
+// and errors discarded; -1 when it cannot be started.
+int StartCommand(const std::vector<std::string>& args, pid_t& child) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    int report[2];  // carries errno when exec fails
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int null = open("/dev/null", O_RDWR);
+        dup2(fds[0], 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        signal(SIGPIPE, SIG_DFL);
+        execvp(argv[0], argv.data());
+        int error = errno;
+        if (write(report[1], &error, sizeof error) < 0) _exit(127);
+        _exit(127);
+    }
+    close(fds[0]);
+    close(report[1]);
+    int error = 0;
+    bool failed = pid < 0 || read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
+    close(report[0]);
+    if (failed) {
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        close(fds[1]);
+        return -1;
+    }
+    child = pid;
+    return fds[1];
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+PrinterTarget ChoosePrinter(const char* setting) {
+    PrinterTarget target;
+    if (setting && *setting == '|') {
+        target.args = SplitAtBlanks(setting + 1);
+        target.none = target.args.empty();
+    } else if (setting && *setting) {
+        target.path = setting;
+    } else if (access("/dev/lp0", W_OK) == 0) {
+        target.path = "/dev/lp0";
+    } else {
+        target.none = true;
+    }
+    return target;
+}
+
+uint8_t PrinterStatus(const PrinterTarget& target) {
+    if (target.none) return kPrinterOffline;
+    if (!target.args.empty()) return FindProgram(target.args[0]).empty() ? kPrinterOffline : kPrinterReady;
+    return Writable(target.path) ? kPrinterReady : kPrinterOffline;
+}
+
+FileRunTime::~FileRunTime() {
+    for (File& file : files_) Shut(file);
+}
+
+FileRunTime::File* FileRunTime::Slot(unsigned slot) { return slot < kSlots ? &files_[slot] : nullptr; }
+
+void FileRunTime::Assign(unsigned slot, const uint8_t* name, uint8_t length) {
+    File* file = Slot(slot);
+    if (!file) return Fail(kFileNotOpen);
+    Shut(*file);
+    file->name.assign(reinterpret_cast<const char*>(name), length);
+}
+
+void FileRunTime::Reset(unsigned slot) {
+    File* file = Slot(slot);
+    if (!file) return Fail(kFileNotOpen);
+    Shut(*file);
+    file->device = IsPrinterName(file->name);
+    if (file->device) return;  // a device opens for reading and gives nothing
+    if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
+    file->fd = open(file->name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (file->fd < 0) return Fail(OpenErrorCode(errno));
+    struct stat info;
+    if (fstat(file->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        Shut(*file);
+        Fail(kAccessDenied);
+    }
+}
+
+void FileRunTime::Rewrite(unsigned slot) {
+    File* file = Slot(slot);
+    if (!file) return Fail(kFileNotOpen);
+    Shut(*file);
+    file->device = IsPrinterName(file->name);
+    if (file->device) {
+        if (!OpenPrinter(*file)) return Fail(kFileNotFound);
+        file->output = true;
+        return;
+    }
+    if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
+    file->fd = open(file->name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (file->fd < 0) return Fail(OpenErrorCode(errno));
+    file->output = true;
+}
+
+// Printer jobs add to a file target as they would to paper; they never truncate it.
+bool FileRunTime::OpenPrinter(File& file) {
+    if (printer_.none) return false;
+    if (!printer_.args.empty()) {
+        file.fd = StartCommand(printer_.args, file.child);
+        return file.fd >= 0;
+    }
+    file.fd = open(printer_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    return file.fd >= 0;
+}
+
+void FileRunTime::Write(unsigned slot, const uint8_t* bytes, size_t count) {
+    File* file = Slot(slot);
+    if (!file || file->fd < 0) return Fail(kFileNotOpen);
+    if (!file->output) return Fail(kNotOpenForOutput);
+    if (file->device) {
+        if (!WriteAll(file->fd, bytes, count)) Fail(kDeviceWriteFault);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        file->buffer.push_back(bytes[i]);
+        if (file->buffer.size() == kDiskBuffer) FlushDisk(*file);
+    }
+}
+
+// A failed write loses the buffer, as the disk run time does.
+void FileRunTime::FlushDisk(File& file) {
+    if (file.buffer.empty()) return;
+    if (!WriteAll(file.fd, file.buffer.data(), file.buffer.size())) Fail(kDiskWriteError);
+    file.buffer.clear();
+}
+
+void FileRunTime::Close(unsigned slot) {
+    File* file = Slot(slot);
+    if (!file) return Fail(kFileNotOpen);
+    if (file->fd < 0 && !file->device) return Fail(kFileNotOpen);
+    if (file->output && !file->device) FlushDisk(*file);
+    if (file->fd >= 0 && close(file->fd) != 0 && file->output) Fail(file->device ? kDeviceWriteFault : kDiskWriteError);
+    file->fd = -1;
+    Shut(*file);
+}
+
+uint16_t FileRunTime::TakeResult() {
+    uint16_t result = result_;
+    result_ = 0;
+    return result;
+}
+
+// Drops the slot's open state without reporting; waits for a printer command.
+void FileRunTime::Shut(File& file) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+    if (file.child > 0) {
+        while (waitpid(file.child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    file.child = -1;
+    file.output = false;
+    file.device = false;
+    file.buffer.clear();
+}
+
+}  // namespace term

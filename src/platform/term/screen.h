@@ -1,0 +1,47 @@
+// The curses side of the page: shows what changed in one refresh whenever the
+// program waits, scrolls the terminal where the console scrolled, and stands
+// in for the page with a size message while the terminal is too small.
+#pragma once
+
+#include <curses.h>
+
+#include <cstdint>
+
+#include "platform/term/adapter.h"
+#include "platform/term/look.h"
+#include "platform/term/page.h"
+
+namespace term {
+
+class Presenter {
+public:
+    // Starts on the current curses screen; colours unless monochrome.
+    void Start(bool monochrome);
+    // Brings the terminal up to the page, the adapter's blink and cursor.
+    void Present(TextPage& page, const VideoState& video);
+    void Resized() { repaint_ = true; }
+    void RingBell() { bell_ = true; }
+    bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }
+    // The glyph the terminal shows for a byte as UTF-8 (or its ASCII stand-in).
+    static bool UnicodeLocale();
+
+private:
+    void BuildCell(uint16_t cell, bool blink, cchar_t& out);
+    int PairOf(int fg, int bg);
+    void ShowSizeMessage();
+    void ApplyScrolls(const TextPage& page);
+
+    bool monochrome_ = false;
+    bool unicode_ = true;
+    ColourDepth depth_ = ColourDepth::None;
+    bool repaint_ = true;
+    bool bell_ = false;
+    bool sizeMessage_ = false;
+    bool blinkShown_ = true;
+    int cursorShown_ = -1;  // curs_set state, -1 unknown
+    uint32_t shown_[kRows][kColumns];  // what stdscr holds; kNothing where unknown
+    short pairs_[16][16] = {};         // curses pair per terminal colour, 0 until made
+    int nextPair_ = 1;
+};
+
+}  // namespace term

@@ -1,0 +1,203 @@
+// Curses set-up and tear-down, signals, the input wait, and the text the
+// program leaves behind.
+#include "platform/term/terminal.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/host/cp437.h"
+#include "platform/platform.h"
+#include "platform/term/keys.h"
+
+namespace term {
+namespace {
+
+constexpr char kAlternateScrollOn[] = "\033[?1007h";
+constexpr char kAlternateScrollOff[] = "\033[?1007l";
+constexpr char kResizeRequest[] = "\033[8;25;80t";
+
+// Filled at start-up so a signal handler can restore the terminal with
+// write() and tcsetattr() alone.
+struct termios savedModes;
+bool haveSavedModes = false;
+char restoreBytes[256];
+size_t restoreLength = 0;
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t breakRequested = 0;
+
+void AppendRestore(const char* text) {
+    if (!text || text == reinterpret_cast<const char*>(-1)) return;
+    size_t n = std::strlen(text);
+    if (restoreLength + n >= sizeof restoreBytes) return;
+    std::memcpy(restoreBytes + restoreLength, text, n);
+    restoreLength += n;
+}
+
+void PrepareRestore() {
+    restoreLength = 0;
+    AppendRestore(tigetstr(const_cast<char*>("sgr0")));
+    AppendRestore(tigetstr(const_cast<char*>("cnorm")));
+    AppendRestore(tigetstr(const_cast<char*>("rmkx")));
+    AppendRestore(tigetstr(const_cast<char*>("rmcup")));
+    AppendRestore(kAlternateScrollOff);
+}
+
+void RestoreFromSignal() {
+    if (restoreLength) {
+        ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
+        (void)ignored;
+    }
+    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+void OnEndingSignal(int sig) {
+    RestoreFromSignal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void OnInterrupt(int) {
+    breakRequested = 1;
+    if (wakePipe[1] >= 0) {
+        ssize_t ignored = write(wakePipe[1], "b", 1);
+        (void)ignored;
+    }
+}
+
+void InstallSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnEndingSignal;
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+    action.sa_handler = OnInterrupt;
+    sigaction(SIGINT, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // a printer command that quits gives a write error instead
+}
+
+// The terminal went away: nothing to restore on it, nothing to wait for.
+[[noreturn]] void TerminalClosed() {
+    RestoreFromSignal();
+    _exit(1);
+}
+
+void DrainWakePipe() {
+    char buffer[16];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace
+
+Terminal& TheTerminal() {
+    static Terminal terminal;
+    return terminal;
+}
+
+bool StartTerminal(Terminal& t, const char*& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard input and output";
+        return false;
+    }
+    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = "docreader cannot set up its signal handling";
+        return false;
+    }
+    InstallSignals();
+    set_escdelay(kEscapeDelay);
+    if (!newterm(nullptr, stdout, stdin)) {
+        error = "docreader does not know this terminal (check TERM)";
+        return false;
+    }
+    PrepareRestore();
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    idlok(stdscr, TRUE);
+    set_escdelay(kEscapeDelay);
+    DefineKeySequences();
+    t.presenter.Start(t.video.adapter == Adapter::Mda);
+    putp(kAlternateScrollOn);
+    if (!t.presenter.FitsTerminal()) putp(kResizeRequest);
+    t.running = true;
+    return true;
+}
+
+void StopTerminal(Terminal& t) {
+    if (!t.running) return;
+    t.running = false;
+    endwin();
+    ssize_t ignored = write(STDOUT_FILENO, kAlternateScrollOff, sizeof kAlternateScrollOff - 1);
+    (void)ignored;
+    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+}
+
+void Present(Terminal& t) { t.presenter.Present(t.page, t.video); }
+
+void GatherKeys(Terminal& t) {
+    for (;;) {
+        if (breakRequested) {
+            breakRequested = 0;
+            HandleBreak();
+        }
+        PcKey key;
+        switch (TakeKey(stdscr, key)) {
+        case KeyEvent::None: return;
+        case KeyEvent::Break: HandleBreak();
+        case KeyEvent::Resize:
+            t.presenter.Resized();
+            continue;
+        case KeyEvent::Key:
+            // While the terminal is too small only Esc gets through: nothing
+            // else can be seen to answer.
+            if (!t.presenter.FitsTerminal() && !(key.code == 27 && !key.extended)) continue;
+            if (key.extended) t.keys.push_back(0);
+            t.keys.push_back(key.code);
+            return;
+        }
+    }
+}
+
+void WaitForInput(Terminal& t, int timeoutMs) {
+    Present(t);
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    int n = poll(fds, 2, timeoutMs);
+    if (n < 0 && errno != EINTR) TerminalClosed();
+    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalClosed();
+    if (n > 0 && (fds[1].revents & POLLIN)) DrainWakePipe();
+}
+
+std::string LeftoverText(const TextPage& page, bool unicode) {
+    std::string texts[kRows];
+    int first = -1, last = -1;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string& line = texts[row - 1];
+        size_t kept = 0;
+        for (int column = 1; column <= kColumns; ++column) {
+            uint8_t byte = static_cast<uint8_t>(page.Cell(column, row) & 0xFF);
+            if (unicode) line += cp437::Utf8(byte);
+            else line += kAsciiGlyph[byte].ascii;
+            if (byte != ' ' && byte != 0 && byte != 255) kept = line.size();
+        }
+        line.resize(kept);
+        if (kept) {
+            if (first < 0) first = row - 1;
+            last = row - 1;
+        }
+    }
+    std::string text;
+    for (int row = first; first >= 0 && row <= last; ++row) text += texts[row] + "\n";
+    return text;
+}
+
+}  // namespace term
