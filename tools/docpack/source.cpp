@@ -130,7 +130,7 @@ private:
         column_ = 1;
     }
     bool InHeaderLine() const {
-        if (items_.empty() || !IsHeaderByte(items_.front().byte)) return items_.empty();
+        if (items_.empty() || !IsHeaderByte(items_.front().byte)) return false;
         return std::none_of(items_.begin(), items_.end(), [](const Item& i) { return i.byte == kCr; });
     }
 

@@ -1,0 +1,214 @@
+// The command line: exit statuses, nothing written on a fault, patching
+// readers byte for byte with their file mode.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "block.h"
+#include "commands.h"
+#include "source.h"
+
+namespace docpack {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome Docpack(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunCommand(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/docpack-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
+
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    void Write(const std::string& name, const std::string& data) const {
+        std::ofstream(Path(name), std::ios::binary) << data;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& name) const { return access(Path(name).c_str(), F_OK) == 0; }
+
+    std::string dir_;
+};
+
+const char kDoc[] = "fA title\n1{link #two} two\n{#two}Two {b}bold{/b}\n";
+
+std::string BlockOf(const std::string& source, PackOptions options = {}) {
+    const PackResult r = PackSource(source, options);
+    const std::vector<uint8_t> block = MakeBlock(r.text, r.colours);
+    return std::string(block.begin(), block.end());
+}
+
+TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
+    Write("doc.txt", kDoc);
+    const std::string doc = Path("doc.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frob", doc},
+        {"build", doc},
+        {"build", doc, "-o"},
+        {"build", doc, doc, "-o", Path("x")},
+        {"patch", doc, "-o", Path("x")},
+        {"check", doc, "--bogus"},
+        {"check", doc, "-o", Path("x")},
+        {"extract", doc, "--status", "9F"},
+        {"build", doc, "-o", Path("x"), "--status", "GG"},
+        {"build", doc, "-o", Path("x"), "--normal"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Docpack(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << run.err;
+    }
+    EXPECT_FALSE(Exists("x"));
+    const Outcome help = Docpack({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"build", "patch", "extract", "check", "--raw", "{link #name}", "{end}"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(CommandsTest, BuildWritesTheBlockAndNothingOnError) {
+    Write("doc.txt", kDoc);
+    Outcome run = Docpack({"build", Path("doc.txt"), "-o", Path("doc.blk"), "--status", "9F"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    PackOptions options;
+    options.status = 0x9F;
+    EXPECT_EQ(Read("doc.blk"), BlockOf(kDoc, options));
+
+    Write("bad.txt", "fT\nok\n{link #nowhere} ♥\n");
+    Write("old.blk", "keep me");
+    run = Docpack({"build", Path("bad.txt"), "-o", Path("old.blk")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Path("bad.txt") + ":3:1: error: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Path("bad.txt") + ":3:17: error: "), std::string::npos) << run.err;
+    EXPECT_EQ(Read("old.blk"), "keep me");
+    run = Docpack({"build", Path("missing.txt"), "-o", Path("new.blk")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(Exists("new.blk"));
+
+    run = Docpack({"build", "-", "-o", Path("stdin.blk")}, kDoc);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("stdin.blk"), BlockOf(kDoc));
+}
+
+TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
+    Write("doc.txt", std::string(kDoc) + std::string(85, 'w') + "\n");
+    const Outcome run = Docpack({"check", Path("doc.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find(":4:81: warning: "), std::string::npos) << run.err;
+    for (const char* part : {"of 10000 bytes used", "body lines: 3", "menu picks: 1", "Alt-1  line 2  Two bold",
+                             "links: 1", "anchors: 1", "#two  line 2", "title \"A title\""}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    EXPECT_EQ(Docpack({"check", "-"}, "{x}").status, 1);
+}
+
+TEST_F(CommandsTest, ExtractFromABlockAndFromAReader) {
+    Write("doc.blk", BlockOf(kDoc));
+    Outcome run = Docpack({"extract", Path("doc.blk")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    Write("reader", "head" + BlockOf(kDoc) + "tail");
+    run = Docpack({"extract", Path("reader"), "-o", Path("out.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("out.txt"), "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    run = Docpack({"extract", Path("reader"), "--raw"});
+    EXPECT_EQ(run.out, "fA title\n1\x0f" "2 two\nTwo \x06" "bold\x05\n");
+    Write("nothing", "no block here");
+    run = Docpack({"extract", Path("nothing"), "-o", Path("none.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(Exists("none.txt"));
+}
+
+TEST_F(CommandsTest, PatchChangesOnlyTheBlockAndKeepsTheMode) {
+    std::string prefix, suffix;
+    for (int i = 0; i < 3000; ++i) prefix += static_cast<char>(i * 7 % 256 == 5 ? 6 : i * 7 % 256);
+    for (int i = 0; i < 700; ++i) suffix += static_cast<char>(255 - i % 200);
+    const std::string oldBlock = BlockOf("#old\nold text\n");
+    Write("reader", prefix + oldBlock + suffix);
+    ASSERT_EQ(chmod(Path("reader").c_str(), 0751), 0);
+    Write("doc.txt", kDoc);
+
+    const Outcome run = Docpack({"patch", Path("reader"), Path("doc.txt"), "-o", Path("patched"), "--status", "9F"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    PackOptions options;
+    options.status = 0x9F;
+    EXPECT_EQ(Read("patched"), prefix + BlockOf(kDoc, options) + suffix);
+    struct stat info {};
+    ASSERT_EQ(stat(Path("patched").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0751u);
+
+    // Faults leave nothing behind: no block, two markers, a bad source.
+    Write("plain", prefix + suffix);
+    Write("twice", prefix + oldBlock + oldBlock + suffix);
+    Write("bad.txt", "{nope}\n");
+    const struct {
+        const char* reader;
+        const char* source;
+        const char* says;
+    } faults[] = {
+        {"plain", "doc.txt", "no document block"},
+        {"twice", "doc.txt", "2 document block markers"},
+        {"reader", "bad.txt", "bad.txt:1:1: error"},
+    };
+    for (const auto& f : faults) {
+        const Outcome bad = Docpack({"patch", Path(f.reader), Path(f.source), "-o", Path("out")});
+        EXPECT_EQ(bad.status, 1) << f.reader;
+        EXPECT_NE(bad.err.find(f.says), std::string::npos) << bad.err;
+        EXPECT_FALSE(Exists("out")) << f.reader;
+    }
+}
+
+TEST_F(CommandsTest, PatchTheBuiltReader) {
+    const std::string base = std::string(DOCREADER_BINARY_DIR) + "/docreader";
+    if (access(base.c_str(), F_OK) != 0) GTEST_SKIP() << "no " << base << " in this build";
+    std::ifstream in(base, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    const std::vector<size_t> markers = FindMarkers(std::vector<uint8_t>(before.begin(), before.end()));
+    ASSERT_EQ(markers.size(), 1u) << "the base reader holds its marker once";
+    const size_t offset = markers[0] - kMarkerOffset;
+
+    const std::string notes = std::string(DOCREADER_SOURCE_DIR) + "/docs/notes.txt";
+    const Outcome run = Docpack({"patch", base, notes, "-o", Path("reader-notes")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string after = Read("reader-notes");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, offset), before.substr(0, offset));
+    EXPECT_EQ(after.substr(offset + kBlockSize), before.substr(offset + kBlockSize));
+    std::ifstream source(notes, std::ios::binary);
+    EXPECT_EQ(after.substr(offset, kBlockSize),
+              BlockOf(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>{})));
+    struct stat baseInfo {}, patchedInfo {};
+    ASSERT_EQ(stat(base.c_str(), &baseInfo), 0);
+    ASSERT_EQ(stat(Path("reader-notes").c_str(), &patchedInfo), 0);
+    EXPECT_EQ(patchedInfo.st_mode & 07777, baseInfo.st_mode & 07777);
+}
+
+}  // namespace
+}  // namespace docpack

@@ -1,0 +1,172 @@
+// Both shipped documents in docsim: every menu pick and every digit label
+// lands on the line it promises, the line whose text names what the entry says.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "block.h"
+#include "platform/host/cp437.h"
+#include "source.h"
+
+namespace docpack {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A body line as the page renderer shows it: codes and link digits hidden,
+// tabs as 8 blanks, cut at column 80, trailing blanks dropped.
+std::string ShownLine(const std::vector<uint8_t>& text, size_t start) {
+    std::string row;
+    int column = 0;
+    for (size_t i = start; i < text.size() && text[i] != kCr && column < kScreenColumns; ++i) {
+        const uint8_t b = text[i];
+        if (b == kLinkCode) {
+            while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
+        } else if (b == kTab) {
+            for (int k = 0; k < 8 && column < kScreenColumns; ++k, ++column) row += ' ';
+        } else if (!IsAttributeCode(b)) {
+            row += cp437::Utf8(b);
+            ++column;
+        }
+    }
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+// What a link promises: the words after it, up to a double blank or the line end.
+std::string Promise(const std::vector<uint8_t>& text, const LinkRef& link) {
+    std::string after = ShownLine(text, link.position);
+    const size_t from = after.find_first_not_of(" :.-");
+    if (from == std::string::npos) return "";
+    after = after.substr(from);
+    return after.substr(0, after.find("  "));
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return s;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class ShippedDocument : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const PackResult r = PackSource(ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam()), {});
+        ASSERT_FALSE(r.HasErrors()) << GetParam();
+        text_ = r.text;
+        index_ = IndexText(text_);
+        char pattern[] = "/tmp/docpack-preview-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        blockPath_ = dir_ + "/doc.blk";
+        const std::vector<uint8_t> block = MakeBlock(text_, r.colours);
+        std::ofstream(blockPath_, std::ios::binary).write(reinterpret_cast<const char*>(block.data()),
+                                                          static_cast<std::streamsize>(block.size()));
+    }
+    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
+
+    // The 25 rows of the last screen docsim shows after the keys.
+    std::vector<std::string> Screen(const std::string& keys) {
+        const std::string command = std::string(DOCSIM) + " --keys '" + keys + "' " + blockPath_;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        size_t n = 0;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        if (pipe) pclose(pipe);
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        size_t header = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("--- ", 0) == 0) header = i;
+        }
+        std::vector<std::string> rows;
+        for (size_t i = header + 1; i < lines.size() && rows.size() < 25; ++i) rows.push_back(TrimRight(lines[i]));
+        EXPECT_EQ(rows.size(), 25u) << command << "\n" << output;
+        rows.resize(25);
+        return rows;
+    }
+
+    // Expects row 2 to show the link's target, and that line to hold its promise.
+    void ExpectLanding(const std::string& keys, const LinkRef& link) {
+        ASSERT_TRUE(link.valid);
+        const std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
+        const std::vector<std::string> rows = Screen(keys);
+        EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
+        const std::string promise = Promise(text_, link);
+        EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << LineOf(index_, link.position)
+                                      << " names nothing";
+        EXPECT_NE(Lower(target).find(Lower(promise)), std::string::npos)
+            << GetParam() << ": \"" << promise << "\" leads to line " << link.target << ": " << target;
+    }
+
+    std::vector<uint8_t> text_;
+    TextIndex index_;
+    std::string dir_, blockPath_;
+};
+
+TEST_P(ShippedDocument, OpensWithItsTitleAndFirstPage) {
+    const std::vector<std::string> rows = Screen("");
+    EXPECT_NE(rows[0].find(ShownLine(text_, 1)), std::string::npos) << rows[0];
+    for (size_t line = 1; line <= 23 && line <= index_.lastLine; ++line) {
+        EXPECT_EQ(rows[line], ShownLine(text_, index_.lineStarts[line - 1])) << "line " << line;
+    }
+}
+
+TEST_P(ShippedDocument, EveryMenuPickLandsWhereItSays) {
+    for (size_t n = 0; n < index_.menuPicks.size(); ++n) {
+        ExpectLanding("Alt-" + std::to_string(n + 1), index_.links[index_.menuPicks[n]]);
+    }
+}
+
+TEST_P(ShippedDocument, EveryDigitLabelLandsWhereItSays) {
+    size_t labels = 0;
+    for (const LinkRef& link : index_.links) {
+        size_t p = link.position;
+        while (p > index_.bodyStart && IsAttributeCode(text_[p - 1])) --p;
+        if (p == index_.bodyStart || text_[p - 1] < '1' || text_[p - 1] > '9') continue;
+        ++labels;
+        // Bring the label's line to the top (or as near as the last page allows).
+        const size_t line = LineOf(index_, link.position);
+        std::string keys;
+        if (line > 23) {
+            const size_t downs = std::min(line - 1, index_.lastLine - 23);
+            for (size_t k = 0; k < downs; ++k) keys += "Down ";
+        }
+        keys += static_cast<char>(text_[p - 1]);
+        ExpectLanding(keys, link);
+    }
+    EXPECT_GT(labels, 0u) << "a numbered menu";
+}
+
+TEST_P(ShippedDocument, AltZeroReturnsToTheMenu) {
+    if (index_.menuPicks.empty()) GTEST_SKIP();
+    const std::vector<std::string> menu = Screen("");
+    for (size_t n = 1; n <= index_.menuPicks.size(); ++n) {
+        EXPECT_EQ(Screen("Alt-" + std::to_string(n) + " Alt-0"), menu) << "Alt-" << n << " then Alt-0";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, ShippedDocument, ::testing::Values("docs/guide.txt", "docs/notes.txt"),
+                         [](const auto& info) {
+                             return std::string(info.param).find("guide") != std::string::npos ? "Guide" : "Notes";
+                         });
+
+}  // namespace
+}  // namespace docpack
