@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "platform/host/cp437.h"
+#include "platform/term/look.h"
+
 namespace term {
 namespace {
 constexpr int Offset(int column, int row) { return ((row - 1) * kColumns + column - 1) * 2; }
@@ -118,6 +121,29 @@ bool TextPage::WriteChar(uint8_t c) {
         else Scroll(top_, true);
     }
     return false;
+}
+
+std::string LeftoverText(const TextPage& page, bool unicode) {
+    std::string texts[kRows];
+    int first = -1, last = -1;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string& line = texts[row - 1];
+        size_t kept = 0;
+        for (int column = 1; column <= kColumns; ++column) {
+            uint8_t byte = static_cast<uint8_t>(page.Cell(column, row) & 0xFF);
+            if (unicode) line += cp437::Utf8(byte);
+            else line += kAsciiGlyph[byte].ascii;
+            if (byte != ' ' && byte != 0 && byte != 255) kept = line.size();
+        }
+        line.resize(kept);
+        if (kept) {
+            if (first < 0) first = row - 1;
+            last = row - 1;
+        }
+    }
+    std::string text;
+    for (int row = first; first >= 0 && row <= last; ++row) text += texts[row] + "\n";
+    return text;
 }
 
 }  // namespace term

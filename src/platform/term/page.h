@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace term {
 
@@ -65,5 +66,9 @@ private:
     int left_ = 1, top_ = 1, right_ = kColumns, bottom_ = kRows;
     int x_ = 1, y_ = 1;
 };
+
+// Text left on the page (rows without anything but blanks dropped at both
+// ends), as the terminal's characters, one line per row.
+std::string LeftoverText(const TextPage& page, bool unicode);
 
 }  // namespace term

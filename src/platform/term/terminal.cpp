@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/cp437.h"
 #include "platform/platform.h"
 #include "platform/term/keys.h"
 
@@ -175,29 +174,6 @@ void WaitForInput(Terminal& t, int timeoutMs) {
     if (n < 0 && errno != EINTR) TerminalClosed();
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalClosed();
     if (n > 0 && (fds[1].revents & POLLIN)) DrainWakePipe();
-}
-
-std::string LeftoverText(const TextPage& page, bool unicode) {
-    std::string texts[kRows];
-    int first = -1, last = -1;
-    for (int row = 1; row <= kRows; ++row) {
-        std::string& line = texts[row - 1];
-        size_t kept = 0;
-        for (int column = 1; column <= kColumns; ++column) {
-            uint8_t byte = static_cast<uint8_t>(page.Cell(column, row) & 0xFF);
-            if (unicode) line += cp437::Utf8(byte);
-            else line += kAsciiGlyph[byte].ascii;
-            if (byte != ' ' && byte != 0 && byte != 255) kept = line.size();
-        }
-        line.resize(kept);
-        if (kept) {
-            if (first < 0) first = row - 1;
-            last = row - 1;
-        }
-    }
-    std::string text;
-    for (int row = first; first >= 0 && row <= last; ++row) text += texts[row] + "\n";
-    return text;
 }
 
 }  // namespace term

@@ -40,8 +40,4 @@ void WaitForInput(Terminal& t, int timeoutMs);
 void GatherKeys(Terminal& t);
 void Present(Terminal& t);
 
-// Text left on the page (rows without anything but blanks dropped at both
-// ends), as the terminal's characters, one line per row.
-std::string LeftoverText(const TextPage& page, bool unicode);
-
 }  // namespace term

@@ -1,0 +1,100 @@
+// The console run time on the text page: windows, the one-row scroll, text
+// output, and the scrolls kept for the terminal.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/term/page.h"
+#include "platform/term/page.h"
+
+namespace {
+
+void WriteRow(term::TextPage& page, int row, char c, uint8_t attribute) {
+    for (int column = 1; column <= term::kColumns; ++column)
+        page.StoreCell(static_cast<uint16_t>(((row - 1) * 80 + column - 1) * 2), static_cast<uint16_t>(attribute << 8 | c));
+}
+
+char CharAt(const term::TextPage& page, int column, int row) { return static_cast<char>(page.Cell(column, row) & 0xFF); }
+uint8_t AttrAt(const term::TextPage& page, int column, int row) { return static_cast<uint8_t>(page.Cell(column, row) >> 8); }
+
+class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int row = 1; row <= term::kRows; ++row) WriteRow(page, row, static_cast<char>('A' + row - 1), 0x1F);
+        page.TakeChanges();
+    }
+    term::TextPage page;
+};
+
+TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
+    page.SetWindow(1, 2, 80, 24);
+    page.attribute = 0x1E;
+    page.GotoXY(1, 1);
+    page.DeleteLine();
+    page.SetWindow(1, 1, 80, 25);
+    EXPECT_EQ(CharAt(page, 1, 1), 'A');
+    EXPECT_EQ(CharAt(page, 1, 2), 'C');
+    EXPECT_EQ(CharAt(page, 80, 23), 'X');
+    EXPECT_EQ(CharAt(page, 1, 24), ' ');
+    EXPECT_EQ(AttrAt(page, 80, 24), 0x1E) << "the new row is blank in the current attribute";
+    EXPECT_EQ(CharAt(page, 1, 25), 'Y');
+    ASSERT_EQ(page.scrollCount, 1);
+    EXPECT_EQ(page.scrolls[0].top, 2);
+    EXPECT_EQ(page.scrolls[0].bottom, 24);
+    EXPECT_TRUE(page.scrolls[0].up);
+}
+
+TEST_F(PageTest, InsertLineInRows2To24ScrollsThemDown) {
+    page.SetWindow(1, 2, 80, 24);
+    page.GotoXY(1, 1);
+    page.InsertLine();
+    EXPECT_EQ(CharAt(page, 1, 2), ' ');
+    EXPECT_EQ(CharAt(page, 1, 3), 'B');
+    EXPECT_EQ(CharAt(page, 1, 24), 'W');
+    EXPECT_EQ(CharAt(page, 1, 25), 'Y');
+    ASSERT_EQ(page.scrollCount, 1);
+    EXPECT_FALSE(page.scrolls[0].up);
+}
+
+TEST_F(PageTest, CursorIsCountedWithinTheWindow) {
+    page.SetWindow(1, 2, 80, 24);
+    page.GotoXY(5, 3);
+    EXPECT_EQ(page.WhereX(), 5);
+    EXPECT_EQ(page.WhereY(), 3);
+    EXPECT_EQ(page.CursorRow(), 4);
+    page.GotoXY(1, 24);  // outside the 23-row window: ignored
+    EXPECT_EQ(page.WhereY(), 3);
+    page.SetWindow(1, 1, 80, 25);
+    page.GotoXY(76, 25);
+    EXPECT_EQ(page.WhereY(), 25);
+}
+
+TEST_F(PageTest, TextOutputWritesWrapsAndScrollsAtTheBottom) {
+    page.attribute = 0x07;
+    page.GotoXY(79, 25);
+    EXPECT_FALSE(page.WriteChar('1'));
+    EXPECT_FALSE(page.WriteChar('2'));
+    EXPECT_EQ(CharAt(page, 79, 24), '1') << "the last row moved up when output passed its end";
+    EXPECT_EQ(CharAt(page, 80, 24), '2');
+    EXPECT_EQ(CharAt(page, 1, 25), ' ');
+    EXPECT_EQ(CharAt(page, 1, 1), 'B');
+    EXPECT_TRUE(page.WriteChar(7)) << "the bell";
+    page.WriteChar(13);
+    EXPECT_EQ(page.WhereX(), 1);
+}
+
+TEST_F(PageTest, BadColourMessageIsTheTextLeftBehind) {
+    page.Clear(0x07);
+    for (char c : std::string("\r\nValid colours 0..18\r\n")) page.WriteChar(static_cast<uint8_t>(c));
+    EXPECT_EQ(term::LeftoverText(page, true), "Valid colours 0..18\n");
+    page.Clear(0x07);
+    EXPECT_EQ(term::LeftoverText(page, true), "");
+}
+
+TEST_F(PageTest, StoresPastThePageAreDropped) {
+    page.StoreCell(3998, 0x7041);
+    page.StoreCell(4000, 0x7042);
+    EXPECT_EQ(CharAt(page, 80, 25), 'A');
+}
+
+}  // namespace
