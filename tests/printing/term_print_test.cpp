@@ -129,15 +129,20 @@ TEST(TermPrint, PrinterFileTargetGetsTheSimulatedBytes) {
     EXPECT_EQ(fixture.dir.Read("printer.out"), expected);
 }
 
+// Exports the whole document of an 'f' document to the file typed as name.
+void ExportAs(Tmux& tmux, const char* styleCodes, const std::string& name) {
+    ASSERT_TRUE(tmux.WaitFor("<P>rint, "));
+    for (const char* key : {"p", "f", "w", styleCodes}) tmux.Keys(key);
+    ASSERT_TRUE(tmux.WaitFor("Send to file: OUTFILE")) << tmux.Screen();
+    tmux.Literal(name);
+    tmux.Keys("Enter");
+}
+
 TEST(TermPrint, ExportWritesTheNamedFile) {
     ReaderFixture fixture;
     {
         Tmux tmux(fixture.dir.path.string(), "", fixture.reader);
-        ASSERT_TRUE(tmux.WaitFor("<P>rint, "));
-        for (const char* key : {"p", "f", "w", "y"}) tmux.Keys(key);
-        ASSERT_TRUE(tmux.WaitFor("Send to file: OUTFILE")) << tmux.Screen();
-        tmux.Literal("export.txt");
-        tmux.Keys("Enter");
+        ExportAs(tmux, "y", "export.txt");
         ASSERT_TRUE(Eventually([&] { return fixture.dir.Has("export.txt"); }, 10));
         ASSERT_TRUE(tmux.WaitFor("<P>rint, "));
     }
@@ -151,11 +156,7 @@ TEST(TermPrint, ExportWritesTheNamedFile) {
 TEST(TermPrint, ExportToFullDeviceSaysOutOfDiskSpace) {
     ReaderFixture fixture;
     Tmux tmux(fixture.dir.path.string(), "", fixture.reader);
-    ASSERT_TRUE(tmux.WaitFor("<P>rint, "));
-    for (const char* key : {"p", "f", "w", "n"}) tmux.Keys(key);
-    ASSERT_TRUE(tmux.WaitFor("Send to file: OUTFILE")) << tmux.Screen();
-    tmux.Literal("/dev/full");
-    tmux.Keys("Enter");
+    ExportAs(tmux, "n", "/dev/full");
     ASSERT_TRUE(tmux.WaitFor("File already exists.  Overwrite ? (Y/N)")) << tmux.Screen();
     tmux.Keys("y");
     EXPECT_TRUE(tmux.WaitFor("Out of disk space")) << tmux.Screen();
