@@ -96,7 +96,7 @@ void HandleExtendedKey(Field& f, uint8_t code) {
             ++f.CursorIndex;
             break;
         case kEndKey:
-            f.CursorIndex = length < f.Width ? static_cast<uint8_t>(length + 1) : length;
+            f.CursorIndex = length < f.Width ? static_cast<uint8_t>(length + 1) : f.Width;
             break;
         case kInsKey:
             Program.InsertMode = !Program.InsertMode;
@@ -116,7 +116,9 @@ void HandleExtendedKey(Field& f, uint8_t code) {
 PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t width, uint16_t& accepted) {
     Field f;
     f.SavedText = initial;
-    f.Width = width == 0 ? 1 : width;
+    // The field is written without clipping: keep it on its row.
+    const uint8_t room = column <= kScreenColumns ? static_cast<uint8_t>(kScreenColumns + 1 - column) : 1;
+    f.Width = width == 0 ? 1 : width > room ? room : width;
     SetTextAttribute(kFieldAttr);
     NormalCursor();
     f.FirstKey = true;

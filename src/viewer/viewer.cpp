@@ -223,6 +223,7 @@ void ShowPosition(const ViewerState& s) {
 void ShowMessage(const PString& text) {
     PString shown = text;
     Append(shown, ' ');
+    CutTo(shown, kScreenColumns);  // row 25 is the page's last row: nothing may run past it
     WriteAt(1, kStatusRow, kMessageAttr, shown);
     Delay(kMessageMs);
     DrawStatusLine();
