@@ -6,8 +6,6 @@
 
 namespace {
 
-const uint8_t kEscape = 0x1B;
-
 // A tab is always this many blanks: there are no tab stops on paper.
 const uint8_t kTabBlanks[] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 

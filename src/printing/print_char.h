@@ -4,6 +4,9 @@
 
 #include <stdint.h>
 
+// The printer's escape byte, first of every printer command.
+constexpr uint8_t kEscape = 0x1B;
+
 // One job's record. PrintDocument clears it at the start of every job, so no
 // answer or counter of an earlier job is ever used; only the viewer's
 // PageLength outlives a job.

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint8_t kEscKey = 27;
 constexpr uint8_t kBell = 7;
-constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kYellow = 14;
 constexpr uint8_t kBlue = 1;
