@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 // The printer's escape byte, first of every printer command.
-constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kPrinterEscape = 0x1B;
 
 // One job's record. PrintDocument clears it at the start of every job, so no
 // answer or counter of an earlier job is ever used; only the viewer's

@@ -142,7 +142,7 @@ bool SetUpPrinter(ViewerState& state, PrintJob& job) {
     AssignFile(PrintFileSlot, device.Chars, device.Length);
     RewriteFile(PrintFileSlot);
     IoResult();  // a printer that fails is not reported
-    const uint8_t setPageLength[] = {kEscape, 'C', state.PageLength};
+    const uint8_t setPageLength[] = {kPrinterEscape, 'C', state.PageLength};
     WriteFileString(PrintFileSlot, setPageLength, sizeof setPageLength);
     return true;
 }
