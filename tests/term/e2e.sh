@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# End-to-end runs of the terminal reader in a private tmux server: one case
+# per run, named by the second argument. Waits poll the pane, never sleep blind.
+set -euo pipefail
+
+build=$1
+case_name=$2
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/docreader-e2e.XXXXXX)
+socket="docreader-e2e-$$"
+
+T() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  T kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  echo "--- screen:" >&2
+  T capture-pane -p -t e2e >&2 || true
+  exit 1
+}
+
+screen() { T capture-pane -p -t e2e; }
+row() { screen | sed -n "${1}p"; }
+
+# Waits until the pane shows text matching the pattern (grep -E), or fails.
+wait_for() {
+  local pattern=$1 what=${2:-$1}
+  for _ in $(seq 1 250); do
+    screen | grep -qE -- "$pattern" && return 0
+    sleep 0.02
+  done
+  fail "timed out waiting for $what"
+}
+
+wait_gone() {
+  local pattern=$1
+  for _ in $(seq 1 250); do
+    screen | grep -qE -- "$pattern" || return 0
+    sleep 0.02
+  done
+  fail "timed out waiting for \"$pattern\" to go"
+}
+
+# A shell in an 80 x rows window under TERM=xterm-256color, with a marker
+# line on its screen to find again when the reader has gone.
+start_shell() {
+  local rows=${1:-25} term=${2:-xterm-256color}
+  printf 'set -g status off\nset -g default-terminal %s\nset -g escape-time 0\n' "$term" >"$work/tmux.conf"
+  T new-session -d -s e2e -x 80 -y "$rows" \
+    "env -i PATH='$PATH' HOME='$work' TERM='$term' LANG=C.UTF-8 PS1='$ ' sh"
+  T send-keys -t e2e "cd '$work' && clear && echo SHELL-MARKER-1" Enter
+  wait_for '^SHELL-MARKER-1' "the shell"
+}
+
+run() { T send-keys -t e2e "$*" Enter; }
+keys() { T send-keys -t e2e "$@"; }
+
+guide="$build/docreader-guide"
+title=$(head -n 1 "$source_dir/docs/guide.txt" | cut -c2-)
+
+# The row-25 text while keys are awaited ends with the line on row 24.
+status_line_is() { row 25 | grep -qE -- "Esc: quit +$1 *\$"; }
+wait_line() {
+  for _ in $(seq 1 250); do
+    status_line_is "$1" && return 0
+    sleep 0.02
+  done
+  fail "the status row never showed line $1"
+}
+
+case "$case_name" in
+browse)
+  start_shell
+  run "$guide"
+  wait_for 'Esc: quit' "the status row"
+  [ "$(row 1 | sed 's/ *$//')" = "$(printf '%s' "$title" | sed 's/ *$//')" ] || fail "title row: $(row 1)"
+  row 25 | grep -qE '^ More\.\. <P>rint, <F>ind, <R>epeat, F1: Help, ↑/↓,PgUp/Dn,Hm/End, Esc: quit   23 ?$' ||
+    fail "status row: $(row 25)"
+  old24=$(row 24)
+  keys NPage
+  wait_line 45
+  [ "$(row 2)" = "$old24" ] || fail "after PgDn the old bottom line is not on top"
+  keys Down
+  wait_line 46
+  keys Up
+  wait_line 45
+  keys Home
+  wait_line 23
+  keys End
+  wait_for ' End   ' "the end of the document"
+  keys Home
+  wait_line 23
+  page=$(screen)
+  keys F1
+  wait_for '- Help -' "the help box"
+  wait_for 'Press any key to exit help'
+  keys Escape
+  wait_gone '- Help -'
+  [ "$(screen)" = "$page" ] || fail "the page after help differs from the page before it"
+  keys Escape
+  wait_for '^SHELL-MARKER-1' "the shell's screen after Esc"
+  run "echo SHELL-MARKER-2"
+  wait_for '^SHELL-MARKER-2' "the shell taking commands again"
+  ;;
+find)
+  start_shell
+  # A word whose first appearance is well below the first page.
+  word=$(tr -cs 'A-Za-z' '\n' <"$source_dir/docs/guide.txt" | awk 'length($0) >= 7 { w = tolower($0); if (!(w in seen)) { seen[w] = NR; print NR, w } }' |
+    awk -v words="$(tr -cs 'A-Za-z' '\n' <"$source_dir/docs/guide.txt" | wc -l)" '$1 > words / 2 { print $2; exit }')
+  [ -n "$word" ] || fail "no word to look for in the guide"
+  run "$guide"
+  wait_for 'Esc: quit +23' "the first page"
+  keys f
+  wait_for '^Find: ' "the find prompt"
+  keys "$word" Enter
+  wait_gone '^Find: '
+  wait_for 'Esc: quit' "the status row after the find"
+  line=$(row 25 | awk '{ print $NF }')
+  [ "$line" -gt 23 ] 2>/dev/null || fail "the find did not move the page (line $line)"
+  screen | sed -n '2,24p' | grep -qi -- "$word" || fail "\"$word\" is not on the page after finding it"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+colours)
+  start_shell
+  run "$guide"
+  wait_for 'Esc: quit' "the status row"
+  colours=$(T capture-pane -p -e -t e2e)
+  # status 90h: black on light blue; document text 1Fh: bright white on blue.
+  sed -n 1p <<<"$colours" | grep -qF $'\e[30m\e[104m' || fail "title row colours: $(sed -n 1p <<<"$colours" | cat -v)"
+  sed -n 25p <<<"$colours" | grep -qF $'\e[30m\e[104m' || fail "status row colours"
+  sed -n 2p <<<"$colours" | grep -qF $'\e[97m\e[44m' || fail "document row colours: $(sed -n 2p <<<"$colours" | cat -v)"
+  keys F1
+  wait_for '- Help -'
+  # The help box is white on blue with a black on light grey shadow.
+  sed -n 23p <<<"$(T capture-pane -p -e -t e2e)" | grep -qF $'\e[30m\e[47m▓' || fail "help shadow colours"
+  keys q
+  wait_gone '- Help -'
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+small)
+  start_shell 24
+  run "$guide"
+  wait_for 'needs a terminal of 80x25; this one is 80x24' "the size message"
+  msg_row=$(screen | grep -n 'needs a terminal' | cut -d: -f1)
+  [ "$msg_row" -ge 11 ] && [ "$msg_row" -le 13 ] || fail "the size message is not centred (row $msg_row)"
+  T resize-window -t e2e -x 80 -y 25
+  wait_for 'Esc: quit +23' "the reader once the window is large enough"
+  T resize-window -t e2e -x 80 -y 24
+  wait_for 'this one is 80x24'
+  keys Escape
+  wait_for '^SHELL-MARKER-1' "the shell after Esc in a small window"
+  ;;
+sigterm)
+  start_shell
+  run "stty -g > before; sh -c 'echo \$\$ > pid; exec $guide'; stty -g > after; echo READER-GONE"
+  wait_for 'Esc: quit' "the status row"
+  kill -TERM "$(cat "$work/pid")"
+  wait_for '^READER-GONE' "the shell after SIGTERM"
+  screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(cat "$work/before") -> $(cat "$work/after")"
+  ;;
+ctrl-c)
+  start_shell
+  run "$guide; echo EXIT=\$?"
+  wait_for 'Esc: quit' "the status row"
+  keys C-c
+  wait_for '^EXIT=0' "the exit sequence after Ctrl-C"
+  screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  ;;
+bad-colour)
+  start_shell
+  run "$guide 19; echo EXIT=\$?"
+  wait_for '^EXIT=0'
+  screen | grep -q '^Valid colours 0\.\.18$' || fail "the message did not stay readable"
+  ;;
+keys-*)
+  term=${case_name#keys-}
+  start_shell 25 "$term"
+  run "$build/tests/term/key_echo '$work/keys'"
+  wait_for '^ready' "the key reader"
+  keys Down Up NPage PPage Home End C-PgUp C-PgDn F1 S-F3 S-F5 S-F6 S-F7 M-F1 M-F2 M-F8 M-F9 M-F10 C-F10
+  keys M-1 M-9 M-0 M-d Space f R 7 IC DC Left Right BSpace Enter C-c
+  keys Escape
+  sleep 0.1  # a lone Esc is told apart from Alt by the time that follows it
+  keys q
+  wait_for '^SHELL-MARKER-1' "the key reader ending"
+  expected="0:80 0:72 0:81 0:73 0:71 0:79 0:132 0:118 0:59 0:86 0:88 0:89 0:90 0:104 0:105 0:111 0:112 0:113 0:103"
+  expected="$expected 0:120 0:128 0:129 0:32 32 102 82 55 0:82 0:83 0:75 0:77 8 13 break 27"
+  got=$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')
+  [ "$got" = "$expected" ] || fail "keys under $term: got \"$got\", expected \"$expected\""
+  ;;
+*)
+  echo "unknown case $case_name" >&2
+  exit 2
+  ;;
+esac
+echo "PASS ($case_name)"
