@@ -18,12 +18,12 @@ struct PrinterSequence {
 };
 
 const PrinterSequence kPrinterSequences[] = {
-    {3, 3, {kPrinterEscape, '-', 1}},   // underline on
-    {4, 3, {kPrinterEscape, '-', 0}},   // underline off
-    {6, 2, {kPrinterEscape, 'E', 0}},   // bold on
-    {5, 2, {kPrinterEscape, 'F', 0}},   // bold off
-    {16, 2, {kPrinterEscape, '4', 0}},  // italic on
-    {17, 2, {kPrinterEscape, '5', 0}},  // italic off
+    {3, 3, {kPrinterEscape, '-', 1}},         // underline on
+    {4, 3, {kPrinterEscape, '-', 0}},         // underline off
+    {6, 2, {kPrinterEscape, 'E', 0}},         // bold on
+    {5, 2, {kPrinterEscape, 'F', 0}},         // bold off
+    {16, 2, {kPrinterEscape, '4', 0}},        // italic on
+    {17, 2, {kPrinterEscape, '5', 0}},        // italic off
 };
 
 const uint8_t kSequenceCount = sizeof kPrinterSequences / sizeof kPrinterSequences[0];
