@@ -80,6 +80,14 @@ TEST(Renderer, RowsPastTheEndAreBlankInTheAttributeInForce) {
     EXPECT_EQ(reader::Cells(r, 25, 76, 4), "  23");
 }
 
+TEST(Renderer, ScrollingMovesOnlyTheTextRows) {
+    const sim::SimResult r = RunReader(reader::NumberedLines(60, "#Title"), "Down Down Down Up");
+    EXPECT_EQ(Trimmed(r, 1), "Title");
+    EXPECT_TRUE(reader::AttrSpan(r, 1, 1, 80, 0x90));
+    EXPECT_EQ(reader::Cells(r, 25, 18, 6), "<F>ind");
+    for (int row = 2; row <= 24; ++row) EXPECT_EQ(Trimmed(r, row), "Line " + std::to_string(row + 1)) << row;
+}
+
 TEST(Renderer, EmptyLineIsABlankRow) {
     const sim::SimResult r = RunReader("a\r\rb\r", "");
     EXPECT_EQ(r.RowText(3), std::string(80, ' '));
