@@ -115,23 +115,25 @@ TEST(PrintJob, PageLengthRejected) {
 
 TEST(PrintJob, DialogTexts) {
     struct Case {
+        char header;
         const char* keys;
         const char* row25;
     };
     const Case cases[] = {
-        {"P", "Send to <P>rinter or <F>ile ? "},
-        {"P P", "<S>creen only or <W>hole manuscript ? "},
-        {"P P W", "Printing page length:  66   "},
-        {"P P W Enter", "Pause after each page ? (Y/N) "},
-        {"P P W Enter N", "Send standard Epson printer codes ? (Y/N) "},
-        {"P F S", "Send special style characters to file ? (Y/N) "},
-        {"P F S N", "Send to file: OUTFILE                     "},
+        {'f', "P", "Send to <P>rinter or <F>ile ? "},
+        {'f', "P P", "<S>creen only or <W>hole manuscript ? "},
+        {'p', "P", "<S>creen only or <W>hole manuscript ? "},
+        {'f', "P P W", "Printing page length:  66   "},
+        {'f', "P P W Enter", "Pause after each page ? (Y/N) "},
+        {'f', "P P W Enter N", "Send standard Epson printer codes ? (Y/N) "},
+        {'f', "P F S", "Send special style characters to file ? (Y/N) "},
+        {'f', "P F S N", "Send to file: OUTFILE                     "},
     };
     for (const Case& c : cases) {
-        sim::SimResult result = RunReader(Doc('f', 3), c.keys);
+        sim::SimResult result = RunReader(Doc(c.header, 3), c.keys);
         std::string expected = c.row25;
-        EXPECT_EQ(result.RowText(25).substr(0, expected.size()), expected) << c.keys;
-        EXPECT_EQ(result.AttrAt(1, 25), 0x1E) << c.keys;
+        EXPECT_EQ(result.RowText(25).substr(0, expected.size()), expected) << c.header << ": " << c.keys;
+        EXPECT_EQ(result.AttrAt(1, 25), 0x1E) << c.header << ": " << c.keys;
     }
 }
 
