@@ -54,8 +54,10 @@ static_assert(sizeof(kPlaceholder) - 1 <= kTextAreaSize, "placeholder too long")
 
 // Initialised data, read only through the pointer below: the compiler cannot
 // fold the bytes into code, and a patched copy of the program shows them.
-constexpr Block kDocumentBlock = BuildBlock();
+// Not const on purpose: the debug information would repeat a constant's
+// value, and with it the marker, which must stand in the program once.
+Block documentBlock = BuildBlock();
 
 }  // namespace
 
-const uint8_t* DocumentBlockBytes() { return kDocumentBlock.bytes; }
+const uint8_t* DocumentBlockBytes() { return documentBlock.bytes; }

@@ -115,6 +115,20 @@ TEST_F(CommandsTest, BuildWritesTheBlockAndNothingOnError) {
     run = Docpack({"build", "-", "-o", Path("stdin.blk")}, kDoc);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read("stdin.blk"), BlockOf(kDoc));
+    run = Docpack({"build", Path("doc.txt"), "-o", "-"});
+    EXPECT_EQ(run.out, BlockOf(kDoc));
+}
+
+TEST_F(CommandsTest, OutputThroughALinkReplacesTheFileNotTheLink) {
+    Write("doc.txt", kDoc);
+    Write("real.blk", "old");
+    ASSERT_EQ(symlink(Path("real.blk").c_str(), Path("link.blk").c_str()), 0);
+    const Outcome run = Docpack({"build", Path("doc.txt"), "-o", Path("link.blk")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat info {};
+    ASSERT_EQ(lstat(Path("link.blk").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Read("real.blk"), BlockOf(kDoc));
 }
 
 TEST_F(CommandsTest, CheckReportsAndWritesNothing) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -37,8 +38,8 @@ const char kHelp[] =
                                                colour markup in the source
   --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
            line end is added); with extract: write the text's bytes that way
-  SOURCE and FILE may be - for standard input; extract writes to standard
-  output without -o.
+  SOURCE and FILE may be - for standard input, and -o - is standard output
+  (extract's default). Output files appear whole or not at all.
 
 Source format (UTF-8 text)
   Lines end with LF or CR LF (a lone CR too); each becomes CR. A missing final
@@ -118,8 +119,27 @@ bool ReadInput(const std::string& path, std::istream& in, std::string& data, std
     return true;
 }
 
-// Writes data to path through a temporary file in the same folder.
-bool WriteOutput(const std::string& path, const std::string& data, mode_t mode, std::ostream& err) {
+bool WriteStraight(const std::string& path, const std::string& data, std::ostream& err) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    file.flush();
+    if (!file) err << "docpack: cannot write " << path << "\n";
+    return static_cast<bool>(file);
+}
+
+// Writes data to path through a temporary file in the same folder, renamed
+// over the file a symbolic link names rather than over the link. Devices and
+// pipes (/dev/stdout too) are written straight.
+bool WriteOutput(const std::string& given, const std::string& data, mode_t mode, std::ostream& err) {
+    std::string path = given;
+    struct stat info {};
+    if (lstat(given.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(given.c_str(), nullptr);
+        if (!resolved) return WriteStraight(given, data, err);
+        path = resolved;
+        free(resolved);
+    }
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return WriteStraight(path, data, err);
     std::string temp = path + ".docpack-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -231,14 +251,25 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
     for (const Anchor& a : r.anchors) out << "  #" << a.name << "  line " << a.line << "\n";
 }
 
-int Build(const CommandLine& cl, std::istream& in, std::ostream& err) {
+// The output of a command: standard output for "-", else the file.
+int Deliver(const std::string& path, const std::string& data, mode_t mode, std::ostream& out,
+            std::ostream& err) {
+    if (path == "-") {
+        out << data;
+        out.flush();
+        return out ? 0 : 1;
+    }
+    return WriteOutput(path, data, mode, err) ? 0 : 1;
+}
+
+int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
     if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
-    return WriteOutput(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), err) ? 0 : 1;
+    return Deliver(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), out, err);
 }
 
-int Patch(const CommandLine& cl, std::istream& in, std::ostream& err) {
+int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& readerPath = cl.operands[0];
     std::string readerData;
     if (!ReadInput(readerPath, in, readerData, err)) return 1;
@@ -262,9 +293,7 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& err) {
     }
     struct stat info {};
     if (stat(readerPath.c_str(), &info) != 0) info.st_mode = NewFileMode();
-    return WriteOutput(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, err)
-               ? 0
-               : 1;
+    return Deliver(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, out, err);
 }
 
 int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -296,12 +325,7 @@ int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ost
     } else {
         source = WriteSource(text, colours);
     }
-    if (!cl.output) {
-        out << source;
-        out.flush();
-        return out ? 0 : 1;
-    }
-    return WriteOutput(*cl.output, source, NewFileMode(), err) ? 0 : 1;
+    return Deliver(cl.output.value_or("-"), source, NewFileMode(), out, err);
 }
 
 int Check(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -401,8 +425,8 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         return Usage(err, "READER and SOURCE cannot both be standard input");
     }
 
-    if (cl.command == "build") return Build(cl, in, err);
-    if (cl.command == "patch") return Patch(cl, in, err);
+    if (cl.command == "build") return Build(cl, in, out, err);
+    if (cl.command == "patch") return Patch(cl, in, out, err);
     if (cl.command == "extract") return Extract(cl, in, out, err);
     return Check(cl, in, out, err);
 }
