@@ -64,6 +64,22 @@ TEST(KeyTokens, QuotedTextTypesEachCharacter) {
     EXPECT_EQ(typed, "Fhi \"x\\\r");
 }
 
+TEST(KeyTokens, QuoteBeforeABlank) {
+    struct Case { const char* tokens; const char* typed; } cases[] = {
+        {R"(" 70" Enter)", " 70\r"},   // a quoted text may start with a blank
+        {R"(a " b)", "a\"b"},          // an unclosed lone quote is the key '"'
+        {R"(" ")", " "},
+    };
+    for (const Case& c : cases) {
+        std::vector<sim::SimKey> keys;
+        std::string error;
+        ASSERT_TRUE(sim::ParseKeys(c.tokens, keys, error)) << c.tokens << ": " << error;
+        std::string typed;
+        for (const sim::SimKey& key : keys) typed += static_cast<char>(key.code);
+        EXPECT_EQ(typed, c.typed) << c.tokens;
+    }
+}
+
 TEST(KeyTokens, PlusTypesAhead) {
     std::vector<sim::SimKey> keys;
     std::string error;

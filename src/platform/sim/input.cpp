@@ -159,9 +159,17 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
         }
         bool typeAhead = tokens[pos] == '+' && pos + 1 < tokens.size() && !IsBlank(tokens[pos + 1]);
         if (typeAhead) ++pos;
-        if (tokens[pos] == '"' && pos + 1 < tokens.size() && !IsBlank(tokens[pos + 1])) {
-            if (!ParseQuoted(tokens, pos, typeAhead, keys, error)) return false;
-            continue;
+        if (tokens[pos] == '"' && pos + 1 < tokens.size()) {
+            // A quote before a blank opens a quoted token (" 70") only when it
+            // is closed later; alone it is the key '"'.
+            size_t trial = pos;
+            std::vector<SimKey> quoted;
+            std::string ignored;
+            bool opens = !IsBlank(tokens[pos + 1]) || ParseQuoted(tokens, trial, typeAhead, quoted, ignored);
+            if (opens) {
+                if (!ParseQuoted(tokens, pos, typeAhead, keys, error)) return false;
+                continue;
+            }
         }
         size_t end = pos;
         while (end < tokens.size() && !IsBlank(tokens[end])) ++end;
