@@ -123,15 +123,17 @@ private:
         result_.diagnostics.push_back({pos, true, std::move(message)});
     }
 
-    void Emit(uint8_t byte, SourcePos pos) { items_.push_back({byte, pos, -1}); }
+    void Emit(uint8_t byte, SourcePos pos) {
+        items_.push_back({byte, pos, -1});
+        if (byte == kCr) lineEnded_ = true;
+    }
     void EmitLineEnd(SourcePos pos) {
         Emit(kCr, pos);
         ++line_;
         column_ = 1;
     }
     bool InHeaderLine() const {
-        if (items_.empty() || !IsHeaderByte(items_.front().byte)) return false;
-        return std::none_of(items_.begin(), items_.end(), [](const Item& i) { return i.byte == kCr; });
+        return !items_.empty() && IsHeaderByte(items_.front().byte) && !lineEnded_;
     }
 
     // ---- Raw bytes: only LF and CR LF change ------------------------------
@@ -341,29 +343,34 @@ private:
             items_.push_back({kCr, {line_, column_}, -1});  // the missing final line end
         }
         const bool header = !items_.empty() && IsHeaderByte(items_.front().byte);
-
-        // Body line of every item: line ends counted before it.
+        // Body line of every item (0: the header): line ends counted before it.
         std::vector<size_t> lineOf(items_.size() + 1);
-        size_t crs = 0;
-        for (size_t k = 0; k < items_.size(); ++k) {
-            lineOf[k] = header ? crs : crs + 1;
-            if (items_[k].byte == kCr && items_[k].link < 0) ++crs;
-        }
-        lineOf[items_.size()] = header ? crs : crs + 1;
         std::vector<uint8_t> bytes;
-        for (const Item& item : items_) {
-            if (item.link < 0) bytes.push_back(item.byte);
+        size_t lineEnds = 0;
+        for (size_t k = 0; k <= items_.size(); ++k) {
+            lineOf[k] = header ? lineEnds : lineEnds + 1;
+            if (k == items_.size() || items_[k].link >= 0) continue;
+            bytes.push_back(items_[k].byte);
+            if (items_[k].byte == kCr) ++lineEnds;
         }
-        const size_t lastLine = IndexText(bytes).lastLine;
+        ResolveAnchors(header, lineOf);
+        ResolveLinks(lineOf, IndexText(bytes).lastLine);
+        CheckText(AssembleText());
+        result_.colours.status = options_.status.value_or(status_.value_or(Colours{}.status));
+        result_.colours.normal = options_.normal.value_or(normal_.value_or(Colours{}.normal));
+        result_.colours.highlight =
+            options_.highlight.value_or(highlight_.value_or(Colours{}.highlight));
+        if (result_.HasErrors()) result_.text.clear();
+    }
 
-        std::map<std::string, const PendingAnchor*> byName;
+    void ResolveAnchors(bool header, const std::vector<size_t>& lineOf) {
         for (const PendingAnchor& a : anchors_) {
             if (header && lineOf[a.item] == 0) {
                 Error(a.pos, "{#" + a.name + "} stands in the header line, which is no body line: "
                              "put it on the line it names");
                 continue;
             }
-            auto [it, fresh] = byName.emplace(a.name, &a);
+            auto [it, fresh] = anchorByName_.emplace(a.name, &a);
             if (!fresh) {
                 Error(a.pos, "anchor {#" + a.name + "} is defined twice (first on source line " +
                                  std::to_string(it->second->pos.line) + "): rename one");
@@ -371,11 +378,14 @@ private:
             }
             result_.anchors.push_back({a.name, lineOf[a.item], a.pos});
         }
+    }
 
+    // Gives every link its digits and checks the line they name.
+    void ResolveLinks(const std::vector<size_t>& lineOf, size_t lastLine) {
         for (PendingLink& link : links_) {
             if (!link.anchor.empty()) {
-                auto it = byName.find(link.anchor);
-                if (it == byName.end()) {
+                auto it = anchorByName_.find(link.anchor);
+                if (it == anchorByName_.end()) {
                     Error(link.pos, "{link #" + link.anchor + "} points to no anchor: define {#" +
                                         link.anchor + "} on the line it should reach");
                     link.digits = "1";  // placeholder digits keep the later checks quiet
@@ -392,8 +402,11 @@ private:
                                     std::to_string(lastLine) + ")");
             }
         }
+    }
 
-        // The text itself, with each link's digits in place.
+    // The text itself, with each link's digits in place; returns where each
+    // byte came from.
+    std::vector<SourcePos> AssembleText() {
         std::vector<SourcePos> where;
         for (size_t k = 0; k < items_.size(); ++k) {
             const Item& item = items_[k];
@@ -411,13 +424,7 @@ private:
                                          "number: put a blank or other text between them");
             }
         }
-        CheckText(where);
-
-        result_.colours.status = options_.status.value_or(status_.value_or(Colours{}.status));
-        result_.colours.normal = options_.normal.value_or(normal_.value_or(Colours{}.normal));
-        result_.colours.highlight =
-            options_.highlight.value_or(highlight_.value_or(Colours{}.highlight));
-        if (result_.HasErrors()) result_.text.clear();
+        return where;
     }
 
     void CheckText(const std::vector<SourcePos>& where) {
@@ -522,9 +529,11 @@ private:
     int line_ = 1;
     int column_ = 1;
     bool ended_ = false;
+    bool lineEnded_ = false;  // a CR is among the items: the header line is over
     std::vector<Item> items_;
     std::vector<PendingLink> links_;
     std::vector<PendingAnchor> anchors_;
+    std::map<std::string, const PendingAnchor*> anchorByName_;
     std::optional<uint8_t> status_, normal_, highlight_;
 };
 
