@@ -63,8 +63,10 @@ Source format (UTF-8 text)
     {status 9F} {normal 1F} {highlight 1B}   the block's colours; no byte
     {end}                           the text ends here, without a final line
                                     end; the rest of the source is not read
-  A digit typed as a menu label before a link ("3 {link #find}") is followed
-  by key 3; the first nine links in body lines 1-99 are Alt-1..Alt-9.
+  A digit right before a link ("3{link #find}", attribute markup may stand
+  between) is a label: key 3 follows it while it is on the screen. The first
+  nine links in body lines 1-99 are the menu picks Alt-1..Alt-9. With --raw
+  every link code is checked as {link N} is.
 
 Checks
   Errors (exit 1, nothing written), each as SOURCE:LINE:COLUMN: error: ...:
