@@ -37,6 +37,7 @@ void Presenter::Start(bool monochrome) {
     unicode_ = UnicodeLocale();
     depth_ = ColourDepth::None;
     if (!monochrome && has_colors() && start_color() == OK) {
+        use_default_colors();  // pair 0 is the terminal's own: resetting to it after an update costs least
         if (COLORS >= 16) depth_ = ColourDepth::Sixteen;
         else if (COLORS >= 8) depth_ = ColourDepth::Eight;
     }
