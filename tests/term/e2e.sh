@@ -165,6 +165,19 @@ sigterm)
   screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
   cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(cat "$work/before") -> $(cat "$work/after")"
   ;;
+hangup)
+  # The terminal goes away under the reader: it must end, not spin.
+  start_shell
+  run "sh -c 'echo \$\$ > pid; exec $guide'"
+  wait_for 'Esc: quit' "the status row"
+  pid=$(cat "$work/pid")
+  T kill-pane -t e2e
+  for _ in $(seq 1 250); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the reader still runs after its terminal closed"
+  ;;
 ctrl-c)
   start_shell
   run "$guide; echo EXIT=\$?"
