@@ -49,6 +49,11 @@ void PrepareRestore() {
     AppendRestore(kAlternateScrollOff);
 }
 
+void WriteToTerminal(const char* text) {
+    ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
 void RestoreFromSignal() {
     if (restoreLength) {
         ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
@@ -126,8 +131,10 @@ bool StartTerminal(Terminal& t, const char*& error) {
     set_escdelay(kEscapeDelay);
     DefineKeySequences();
     t.presenter.Start(t.video.adapter == Adapter::Mda);
-    putp(kAlternateScrollOn);
-    if (!t.presenter.FitsTerminal()) putp(kResizeRequest);
+    // Straight to the terminal: these modes do not depend on the screen curses
+    // is about to draw.
+    WriteToTerminal(kAlternateScrollOn);
+    if (!t.presenter.FitsTerminal()) WriteToTerminal(kResizeRequest);
     t.running = true;
     return true;
 }
@@ -136,8 +143,7 @@ void StopTerminal(Terminal& t) {
     if (!t.running) return;
     t.running = false;
     endwin();
-    ssize_t ignored = write(STDOUT_FILENO, kAlternateScrollOff, sizeof kAlternateScrollOff - 1);
-    (void)ignored;
+    WriteToTerminal(kAlternateScrollOff);
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
