@@ -1,5 +1,5 @@
-// The 80x25 text page the core writes into, and the console run time's
-// window, cursor, attribute and text output over it.
+// The 80x25 text page the core writes into, the console run time's window,
+// cursor, attribute and text output over it, and the text left on it at the end.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-// Curses set-up and tear-down, signals, the input wait, and the text the
-// program leaves behind.
+// Curses set-up and tear-down, the signals that end or break the program,
+// and the wait for input.
 #include "platform/term/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -142,6 +142,7 @@ bool StartTerminal(Terminal& t, const char*& error) {
 void StopTerminal(Terminal& t) {
     if (!t.running) return;
     t.running = false;
+    restoreLength = 0;  // a signal from now on finds the terminal restored
     endwin();
     WriteToTerminal(kAlternateScrollOff);
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
