@@ -114,14 +114,25 @@ find)
   [ -n "$word" ] || fail "no word to look for in the guide"
   run "$guide"
   wait_for 'Esc: quit +23' "the first page"
+  [ "$(T display -p -t e2e '#{cursor_flag}')" = 0 ] || fail "the cursor shows while browsing"
   keys f
   wait_for '^Find: ' "the find prompt"
-  keys "$word" Enter
+  keys "$word"
+  # The field's cursor stands after the typed word (columns counted from 0 here).
+  want="1 $((6 + ${#word})) 24"
+  for _ in $(seq 1 100); do
+    [ "$(T display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "$want" ] && break
+    sleep 0.02
+  done
+  [ "$(T display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "$want" ] ||
+    fail "cursor in the find field: $(T display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}'), expected $want"
+  keys Enter
   wait_gone '^Find: '
   wait_for 'Esc: quit' "the status row after the find"
   line=$(row 25 | awk '{ print $NF }')
   [ "$line" -gt 23 ] 2>/dev/null || fail "the find did not move the page (line $line)"
   screen | sed -n '2,24p' | grep -qi -- "$word" || fail "\"$word\" is not on the page after finding it"
+  [ "$(T display -p -t e2e '#{cursor_flag}')" = 0 ] || fail "the cursor still shows after the find"
   keys Escape
   wait_for '^SHELL-MARKER-1'
   ;;
@@ -140,6 +151,18 @@ colours)
   sed -n 23p <<<"$(T capture-pane -p -e -t e2e)" | grep -qF $'\e[30m\e[47m▓' || fail "help shadow colours"
   keys q
   wait_gone '- Help -'
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+monochrome)
+  # NO_COLOR: the monochrome display, whose status rows are reverse video
+  # and which sends no colour at all.
+  start_shell
+  run "NO_COLOR=1 $guide"
+  wait_for 'Esc: quit' "the status row"
+  shown=$(T capture-pane -p -e -t e2e)
+  sed -n 1p <<<"$shown" | grep -qF $'\e[7m' || fail "title row is not reverse: $(sed -n 1p <<<"$shown" | cat -v)"
+  grep -qE $'\e\\[[0-9;]*(3[0-7]|4[0-7]|9[0-7]|10[0-7])m' <<<"$shown" && fail "colours on a monochrome display"
   keys Escape
   wait_for '^SHELL-MARKER-1'
   ;;
