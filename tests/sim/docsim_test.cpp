@@ -2,6 +2,7 @@
 // and the shape of its output (on the stand-in reader).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,8 +66,10 @@ TEST_F(Docsim, BadUsageIsOneLineAndStatus2) {
         "--bogus doc.blk",       "--keys 'a Nokey' doc.blk", "--display hercules doc.blk", "--keys",
         "",                      "missing.blk",              "--printer jammed doc.blk",   "--full-after -3 doc.blk",
         "--dir nowhere doc.blk", "--lpt1 nowhere/lpt doc.blk", "empty.blk",
+        "folder.blk",
     };
     std::ofstream(dir + "/empty.blk") << "no block here";
+    ASSERT_EQ(mkdir((dir + "/folder.blk").c_str(), 0755), 0);
     for (const char* args : cases) {
         Outcome outcome = Run(args);
         EXPECT_EQ(outcome.status, 2) << args;

@@ -104,7 +104,7 @@ TEST(KeyTokens, CtrlBreakIsItsOwnKey) {
 }
 
 TEST(KeyTokens, BadTokensAreRefusedWithTheirText) {
-    const char* bad[] = {"Foo", "0x4", "0xGG", "0x123", "ext:", "ext:256", "ext:1a", "F0", "F11",
+    const char* bad[] = {"Foo", "0x4", "0xGG", "0x123", "ext:", "ext:256", "ext:1a", "F0", "F01", "Alt-F010", "F11",
                          "Alt-", "Alt-!", "ab", "\"open", R"("a\n")", "\"ab\"c", "+Nope"};
     for (const char* token : bad) {
         std::vector<sim::SimKey> keys;

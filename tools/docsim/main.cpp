@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,6 +73,18 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A folder or an unreadable file is refused like a missing one.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return !failed;
+}
+
 // Fills config from the options; FILE is returned in file. Returns -1 to go
 // on, or the exit status to end with.
 int ParseArguments(int argc, char** argv, sim::SimConfig& config, std::string& file, std::string& rawPath) {
@@ -133,9 +144,8 @@ int main(int argc, char** argv) {
     int status = ParseArguments(argc, argv, config, file, rawPath);
     if (status >= 0) return status;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Refuse("cannot read " + file);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes)) return Refuse("cannot read " + file);
     std::string error;
     if (!sim::FindBlock(bytes, config.block, error)) return Refuse(file + ": " + error);
     if (!config.lpt1Path.empty()) {

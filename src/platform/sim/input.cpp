@@ -63,6 +63,7 @@ bool FunctionKey(const std::string& token, SimKey& key) {
     for (const auto& family : kFamilies) {
         size_t length = std::strlen(family.prefix);
         if (token.size() <= length || !SameName(token.substr(0, length), family.prefix)) continue;
+        if (token[length] == '0') continue;  // F1 .. F10 only, never F01
         int n = Decimal(token, length, 10);
         if (n < 1) continue;
         key.code = static_cast<uint8_t>(family.first + n - 1);
