@@ -79,9 +79,8 @@ std::string FindProgram(const std::string& name) {
 // Whether a path could be opened for writing, without creating or changing it.
 bool Writable(const std::string& path) {
     if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
-    std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
-    if (path.find('/') == std::string::npos) dir = ".";
-    else if (dir.empty()) dir = "/";
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 

@@ -22,7 +22,7 @@ public:
     void Resized() { repaint_ = true; }
     void RingBell() { bell_ = true; }
     bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }
-    // The glyph the terminal shows for a byte as UTF-8 (or its ASCII stand-in).
+    // Whether the locale's characters are UTF-8; else the ASCII stand-ins show.
     static bool UnicodeLocale();
 
 private:
