@@ -153,6 +153,12 @@ colours)
   wait_gone '- Help -'
   keys Escape
   wait_for '^SHELL-MARKER-1'
+  # The notes are built with status 9Fh: bright white on light blue.
+  run "clear; $build/docreader-notes"
+  wait_for 'Esc: quit' "the notes' status row"
+  T capture-pane -p -e -t e2e | sed -n 1p | grep -qF $'\e[97m\e[104m' || fail "the notes' title row colours"
+  keys Escape
+  wait_gone 'Esc: quit'
   ;;
 monochrome)
   # NO_COLOR: the monochrome display, whose status rows are reverse video
