@@ -8,6 +8,7 @@ case_name=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/docreader-e2e.XXXXXX)
 socket="docreader-e2e-$$"
+export TMUX_TMPDIR="$work"  # the server's socket goes with the work folder
 
 T() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 cleanup() {
