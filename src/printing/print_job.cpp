@@ -215,14 +215,16 @@ void SendRange(ViewerState& state, PrintJob& job) {
             return;
         }
         // A link's code and line number never reach the output; attribute
-        // codes right after the link code do.
-        if (TextAt(state, p) == kLinkCode) {
+        // codes right after the link code do. Links side by side are all
+        // passed over, as the screen hides them all: a lone link code would
+        // reach the printer as a control byte.
+        while (p <= job.RangeEnd && TextAt(state, p) == kLinkCode) {
             for (++p; p <= job.RangeEnd && IsAttributeCode(TextAt(state, p)); ++p) {
                 if (!Send(job, TextAt(state, p))) return;
             }
             while (p <= job.RangeEnd && IsDigit(TextAt(state, p))) ++p;
-            if (p > job.RangeEnd) break;
         }
+        if (p > job.RangeEnd) break;
         uint8_t c = TextAt(state, p);
         if (!Send(job, c)) return;
         job.MidLine = c != kLineEnd;

@@ -53,6 +53,7 @@ TEST(Find, MovesThePageAndHighlightsTheMatch) {
         {"after a tab", Doc(60, {{3, "\tzebra"}}), "F \"zebra\" Enter", 1, 4, "        mmmmm"},
         {"across attribute codes", Doc(60, {{3, "z\x03" "eb\x04" "ra"}}), "F \"zebra\" Enter", 1, 4, "mmmmm"},
         {"across a link", Doc(60, {{3, "ze\x0F" "12bra"}}), "F \"zebra\" Enter", 1, 4, "mmmmm"},
+        {"across links side by side", Doc(60, {{3, "ze\x0F" "1\x0F" "2bra"}}), "F \"zebra\" Enter", 1, 4, "mmmmm"},
         {"across a link with shown digits", Doc(60, {{3, "ze\x0F\x03" "12bra"}}), "F \"zebra\" Enter", 1, 4,
          "mm  mmm"},
         {"after a tilde pair", Doc(60, {{3, "~1zebra"}}), "F \"zebra\" Enter", 1, 4, "  mmmmm"},
@@ -76,6 +77,8 @@ TEST(Find, FailsWithoutMovingThePage) {
         {"never across a line end", Doc(60, {{3, "ze"}, {4, "bra"}}), "PgDn F \"zebra\" Enter", 23, 0, ""},
         {"never across a tab", Doc(60, {{3, "ze\tbra"}}), "PgDn F \"zebra\" Enter", 23, 0, ""},
         {"a link's digits are never compared", Doc(60, {{3, "x\x0F" "12y"}}), "PgDn F \"x12\" Enter", 23, 0, ""},
+        {"nor those of a second link right after", Doc(60, {{3, "x\x0F" "1\x0F" "7y"}}), "PgDn F \"7y\" Enter", 23, 0,
+         ""},
     };
     for (const FindCase& c : cases) Check(c);
 }

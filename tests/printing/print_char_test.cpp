@@ -63,6 +63,7 @@ TEST(PrintChar, SameTranslationOnPrinterAndFile) {
         {"tab is 8 blanks", "a\tb\t", "a        b        "},
         {"graphics and LF pass", "\xDC\xFE\x0A~1\x7F", "\xDC\xFE\x0A~1\x7F"},
         {"link code and number dropped", "see \x0F" "12 here", "see  here"},
+        {"links side by side all dropped", "see \x0F" "1\x0F" "2\x0F" "1 here", "see  here"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrinterBytes(c.line, true), PrinterJob(c.out)) << c.name;
