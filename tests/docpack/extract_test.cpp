@@ -130,6 +130,10 @@ TEST(Extract, ConcernsAboutBlocksBuildWouldNotMake) {
     block[kTextAreaOffset + 5] = 'q';
     EXPECT_EQ(BlockConcerns(block.data()).size(), 1u) << "a byte after the text";
     EXPECT_TRUE(BlockConcerns(MakeBlock(Bytes("x\r"), {}).data()).empty());
+    const std::string lineEnds(6998, '\r');
+    EXPECT_TRUE(BlockConcerns(MakeBlock(Bytes(lineEnds), {}).data()).empty()) << "6,998 lines fit";
+    EXPECT_EQ(BlockConcerns(MakeBlock(Bytes(lineEnds + "x"), {}).data()).size(), 1u)
+        << "an unterminated last line takes a line table entry too";
 }
 
 TEST(BaseReaderBlock, IsAValidPlaceholderDocument) {

@@ -117,6 +117,8 @@ TEST(SourceChecks, EachFaultAtItsLineAndColumn) {
         {"text over by more", Repeat("abcdefghi\n", 1001), 1001, 1, false, "10,010 bytes, 10 over"},
         {"too many body line ends", Repeat("\n", 6999), 6999, 1, false, "6,998"},
         {"header line ends do not count", "#\n" + Repeat("\n", 6998), 0, 0, false, nullptr},
+        {"an unterminated last line counts as a line end", Repeat("\n", 6998) + "x{end}", 6999, 1,
+         false, "6,998"},
         {"no code page 437 byte", "ab€", 1, 3, false, "U+20AC"},
         {"a control character", "a\x07", 1, 2, false, "U+0007"},
         {"underline glyph", "x ♦", 1, 3, false, "{/u}"},
@@ -132,8 +134,11 @@ TEST(SourceChecks, EachFaultAtItsLineAndColumn) {
         {"unknown anchor", "\n  {link #nowhere}", 2, 3, false, "{#nowhere}"},
         {"anchor twice", "{#a}\n{#a}", 2, 1, false, "defined twice"},
         {"anchor in the header", "p{#a}\n", 1, 2, false, "header"},
-        {"link to line 0", "{link 0}", 1, 1, false, "line 0"},
-        {"link past the last line", "a\n{link 3}", 2, 1, false, "past the last body line (2)"},
+        {"highlight markup in the header", "#T {b}x{/b}\n", 1, 4, false, "would show ♠"},
+        {"link in the header", "fT {link 1}\nx", 1, 4, false, "put it in the body"},
+        {"link to line 0", "{link 0}", 1, 1, false, "from 1 to 1"},
+        {"link past the last line", "a\n{link 3}", 2, 1, false,
+         "past the last body line (2); name a line from 1 to 2"},
         {"link past the last line under a header", "#\n{link 2}", 2, 1, false, "(1)"},
         {"digit right after a link", "{link 1}2", 1, 9, false, "digit right after"},
         {"header over 255 bytes", "#" + Repeat("a", 255), 1, 256, false, "over 255"},
@@ -154,6 +159,8 @@ TEST(SourceChecks, EachFaultAtItsLineAndColumn) {
          0, 0, true, nullptr},
         {"raw link without digits", "a\x0f\n", 1, 2, false, "no line number", true},
         {"raw link past the end", "\x0f" "5\n", 1, 1, false, "past the last body line", true},
+        {"raw link of too many digits", "\x0f" + Repeat("0", 28) + "1\n", 1, 1, false,
+         "more than 28 digits", true},
     };
     for (const DiagnosticCase& c : cases) {
         PackOptions options;

@@ -50,7 +50,8 @@ Source format (UTF-8 text)
   accented letters, arrows and the glyphs of bytes 1-31 and 127. The glyphs of
   the reader's control codes cannot be shown in the body and are errors:
   ○ (tab: type a tab), ♪ (line end), ♥ ♦ ♠ ♣ ► ◄ (the attribute codes) and
-  ☼ (the link code); in the title the reader shows ♥ ♦ ♣ ♠ ► ◄ ☼ as they are.
+  ☼ (the link code); in the title the reader shows ♥ ♦ ♣ ♠ ► ◄ ☼ as they are,
+  so highlight and link markup there is an error.
   Markup:
     {u} {/u}  {b} {/b}  {i} {/i}   underline, bold, italic on and off (bytes
                                     3 4, 6 5, 16 17; highlighted on screen)
@@ -74,7 +75,8 @@ Checks
   with no code page 437 byte, a control-code glyph, unknown markup or an open
   {, a link to an unknown anchor or to line 0 or past the last body line, a
   digit right after a link, an anchor defined twice, a header line over 255
-  bytes, the block marker inside the text.
+  bytes or holding an anchor, highlight or link, the block marker inside
+  the text. An unterminated last line ({end}) counts as a line end.
   Warnings (exit 0): a line or title wider than 80 columns (tabs as 8), more
   than nine links in body lines 1-99.
   extract writes markup that build turns back into the same block byte for

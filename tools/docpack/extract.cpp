@@ -114,8 +114,8 @@ std::vector<std::string> BlockConcerns(const uint8_t* block) {
     if (index.hasHeader && index.headerEnd > kMaxHeaderBytes) {
         concerns.push_back("the header line is over 255 bytes; build refuses it");
     }
-    if (index.bodyLineEnds > kMaxBodyLineEnds) {
-        concerns.push_back("the body has more than 6,998 line ends; build refuses it");
+    if (index.lastLine > kMaxBodyLineEnds) {
+        concerns.push_back("the body has more than 6,998 lines; the reader and build refuse it");
     }
     return concerns;
 }

@@ -90,6 +90,12 @@ bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// What a link may name instead, for a body of lastLine lines.
+std::string LinkAdvice(size_t lastLine) {
+    if (lastLine == 0) return "the body has no line to link to";
+    return "name a line from 1 to " + std::to_string(lastLine);
+}
+
 std::string WithThousands(size_t n) {
     std::string s = std::to_string(n);
     for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
@@ -268,6 +274,12 @@ private:
         if (arg.find_last_not_of(' ') != std::string::npos) arg.erase(arg.find_last_not_of(' ') + 1);
 
         if (auto a = kAttributes.find(body); a != kAttributes.end()) {
+            if (InHeaderLine()) {
+                Error(pos, "{" + body + "} in the header line: the title row shows no highlights "
+                               "and would show " + cp437::Utf8(a->second) +
+                               "; drop it, or type that glyph if you mean it");
+                return;
+            }
             Emit(a->second, pos);
         } else if (body.size() == 3 && body[0] == 'x' && HexValue(body[1]) >= 0 &&
                    HexValue(body[2]) >= 0) {
@@ -291,6 +303,12 @@ private:
     }
 
     void Link(const std::string& arg, SourcePos pos) {
+        if (InHeaderLine()) {
+            Error(pos, "a link in the header line: the title row shows it as " +
+                           cp437::Utf8(kLinkCode) + " and digits and no key follows it; put it "
+                           "in the body");
+            return;
+        }
         PendingLink link;
         link.pos = pos;
         if (AllDigits(arg)) {
@@ -396,10 +414,10 @@ private:
             size_t value = 0;
             for (char c : link.digits) value = std::min<size_t>(value * 10 + (c - '0'), 99999999);
             if (value == 0) {
-                Error(link.pos, "a link to line 0: body lines count from 1");
+                Error(link.pos, "a link to line 0: body lines count from 1; " + LinkAdvice(lastLine));
             } else if (value > lastLine) {
                 Error(link.pos, "a link to line " + link.digits + ", past the last body line (" +
-                                    std::to_string(lastLine) + ")");
+                                    std::to_string(lastLine) + "); " + LinkAdvice(lastLine));
             }
         }
     }
@@ -452,25 +470,39 @@ private:
             }
             CheckTitleWidth(text, index, at);
         }
-        if (index.bodyLineEnds > kMaxBodyLineEnds) {
+        // The reader gives an unterminated last line a table entry of its
+        // own, as if a CR ended it, so that line counts against the limit.
+        if (index.lastLine > kMaxBodyLineEnds) {
             size_t seen = 0;
+            size_t over = index.lineStarts.back();  // the unterminated last line
             for (size_t i = index.bodyStart; i < text.size(); ++i) {
                 if (text[i] == kCr && ++seen == kMaxBodyLineEnds + 1) {
-                    Error(at(i), "more than 6,998 line ends in the body (" +
-                                     WithThousands(index.bodyLineEnds) +
-                                     "): the reader's line table holds no more; shorten the text");
+                    over = i;
                     break;
                 }
             }
+            Error(at(over), "more than 6,998 line ends in the body (" +
+                                WithThousands(index.lastLine) +
+                                (index.lastLine > index.bodyLineEnds ? ", the last line without one "
+                                                                       "counted as one"
+                                                                     : "") +
+                                "): the reader's line table holds no more; shorten the text");
         }
         if (options_.raw) {
             for (const LinkRef& link : index.links) {
                 if (link.valid) continue;
-                Error(at(link.position),
-                      link.digits == 0 ? "a link code with no line number after it"
-                                       : "a link to line " + std::to_string(link.target) +
-                                             ", which is 0 or past the last body line (" +
-                                             std::to_string(index.lastLine) + ")");
+                std::string fault;
+                if (link.digits == 0) {
+                    fault = "a link code with no line number after it";
+                } else if (link.digits > kMaxLinkDigits) {
+                    fault = "a link of more than " + std::to_string(kMaxLinkDigits) +
+                            " digits, more than the reader reads";
+                } else {
+                    fault = "a link to line " + std::to_string(link.target) +
+                            ", which is 0 or past the last body line (" +
+                            std::to_string(index.lastLine) + ")";
+                }
+                Error(at(link.position), fault + "; " + LinkAdvice(index.lastLine));
             }
         }
         CheckBodyWidths(text, index, at);
