@@ -27,10 +27,14 @@ fail() {
 screen() { T capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
 
+# Polls every 20 ms for up to about 20 s: a loaded machine may take seconds,
+# a passing run never waits the limit out.
+polls=1000
+
 # Waits until the pane shows text matching the pattern (grep -E), or fails.
 wait_for() {
   local pattern=$1 what=${2:-$1}
-  for _ in $(seq 1 250); do
+  for _ in $(seq 1 $polls); do
     screen | grep -qE -- "$pattern" && return 0
     sleep 0.02
   done
@@ -39,7 +43,7 @@ wait_for() {
 
 wait_gone() {
   local pattern=$1
-  for _ in $(seq 1 250); do
+  for _ in $(seq 1 $polls); do
     screen | grep -qE -- "$pattern" || return 0
     sleep 0.02
   done
@@ -66,7 +70,7 @@ title=$(head -n 1 "$source_dir/docs/guide.txt" | cut -c2-)
 # The row-25 text while keys are awaited ends with the line on row 24.
 status_line_is() { row 25 | grep -qE -- "Esc: quit +$1 *\$"; }
 wait_line() {
-  for _ in $(seq 1 250); do
+  for _ in $(seq 1 $polls); do
     status_line_is "$1" && return 0
     sleep 0.02
   done
@@ -121,7 +125,7 @@ find)
   keys "$word"
   # The field's cursor stands after the typed word (columns counted from 0 here).
   want="1 $((6 + ${#word})) 24"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 $polls); do
     [ "$(T display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "$want" ] && break
     sleep 0.02
   done
@@ -186,14 +190,19 @@ small)
   keys Escape
   wait_for '^SHELL-MARKER-1' "the shell after Esc in a small window"
   ;;
-sigterm)
+sigterm | sighup)
+  # The signal while the terminal stays: the shell's screen and modes come back.
+  signal=${case_name#sig}
   start_shell
-  run "stty -g > before; sh -c 'echo \$\$ > pid; exec $guide'; stty -g > after; echo READER-GONE"
+  # The marker the shell prints is not the one typed, which a wrap may put at a line start.
+  run "stty -g > before; sh -c 'echo \$\$ > pid; exec $guide'; stty -g > after; echo READER-GONE-\$((6 * 7))"
   wait_for 'Esc: quit' "the status row"
-  kill -TERM "$(cat "$work/pid")"
-  wait_for '^READER-GONE' "the shell after SIGTERM"
+  kill -"${signal^^}" "$(cat "$work/pid")"
+  wait_for '^READER-GONE-42' "the shell after SIG${signal^^}"
   screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
   cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(cat "$work/before") -> $(cat "$work/after")"
+  [ "$(T display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')" = "0 1 0" ] ||
+    fail "terminal modes after SIG${signal^^}: $(T display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')"
   ;;
 hangup)
   # The terminal goes away under the reader: it must end, not spin.
@@ -202,11 +211,29 @@ hangup)
   wait_for 'Esc: quit' "the status row"
   pid=$(cat "$work/pid")
   T kill-pane -t e2e
-  for _ in $(seq 1 250); do
+  for _ in $(seq 1 $polls); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.02
   done
   kill -0 "$pid" 2>/dev/null && fail "the reader still runs after its terminal closed"
+  ;;
+message)
+  # A bad link rings the bell and shows its message for two seconds; a key
+  # typed meanwhile waits for the reader and is handled afterwards.
+  start_shell
+  { printf 'fA bad link\nline 1 leads nowhere: 1{x0F}999\n'; seq -f 'line %g' 2 30; } >"$work/bad-link.txt"
+  "$build/docpack" patch "$build/docreader" "$work/bad-link.txt" -o "$work/bad-link" >/dev/null ||
+    fail "docpack refused the document"
+  run "./bad-link"
+  wait_line 23
+  [ "$(T display -p -t e2e '#{window_bell_flag}')" = 0 ] || fail "the bell rang before the bad link"
+  keys 1
+  wait_for '^Invalid line number ' "the message"
+  [ "$(T display -p -t e2e '#{window_bell_flag}')" = 1 ] || fail "no bell with the message"
+  keys Down
+  wait_line 24
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
   ;;
 ctrl-c)
   start_shell
@@ -230,7 +257,12 @@ keys-*)
   keys Down Up NPage PPage Home End C-PgUp C-PgDn F1 S-F3 S-F5 S-F6 S-F7 M-F1 M-F2 M-F8 M-F9 M-F10 C-F10
   keys M-1 M-9 M-0 M-d Space f R 7 IC DC Left Right BSpace Enter C-c
   keys Escape
-  sleep 0.1  # a lone Esc is told apart from Alt by the time that follows it
+  # A lone Esc is told apart from Alt by the time that follows it: q goes
+  # only once the Esc has arrived on its own.
+  for _ in $(seq 1 $polls); do
+    [ "$(tail -n 1 "$work/keys")" = 27 ] && break
+    sleep 0.02
+  done
   keys q
   wait_for '^SHELL-MARKER-1' "the key reader ending"
   expected="0:80 0:72 0:81 0:73 0:71 0:79 0:132 0:118 0:59 0:86 0:88 0:89 0:90 0:104 0:105 0:111 0:112 0:113 0:103"
