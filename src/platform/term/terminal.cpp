@@ -68,12 +68,38 @@ void OnEndingSignal(int sig) {
     raise(sig);
 }
 
-void OnInterrupt(int) {
-    breakRequested = 1;
+void WakeWaiter() {
     if (wakePipe[1] >= 0) {
-        ssize_t ignored = write(wakePipe[1], "b", 1);
+        ssize_t ignored = write(wakePipe[1], "w", 1);
         (void)ignored;
     }
+}
+
+void OnInterrupt(int) {
+    breakRequested = 1;
+    WakeWaiter();
+}
+
+// curses' own resize handler, which makes the next key read report the new size.
+struct sigaction cursesResize;
+
+// A resize between the last key read and the wait would otherwise go unseen
+// until the next key arrives.
+void OnResize(int sig) {
+    int savedErrno = errno;
+    if (cursesResize.sa_handler != SIG_DFL && cursesResize.sa_handler != SIG_IGN) cursesResize.sa_handler(sig);
+    WakeWaiter();
+    errno = savedErrno;
+}
+
+void ChainResizeSignal() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnResize;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &cursesResize);
+    // A handler that takes the signal's details cannot be called from here: it stays.
+    if (cursesResize.sa_flags & SA_SIGINFO) sigaction(SIGWINCH, &cursesResize, nullptr);
 }
 
 void InstallSignals() {
@@ -130,6 +156,7 @@ bool StartTerminal(Terminal& t, const char*& error) {
     idlok(stdscr, TRUE);
     set_escdelay(kEscapeDelay);
     DefineKeySequences();
+    ChainResizeSignal();
     t.presenter.Start(t.video.adapter == Adapter::Mda);
     // Straight to the terminal: these modes do not depend on the screen curses
     // is about to draw.

@@ -1,0 +1,79 @@
+// The terminal session's wait: what ends it, in a child on a pseudo terminal
+// of 80x25 so that curses runs as in the reader.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/term/terminal.h"
+
+// The core's break handling; no test here reaches it.
+[[noreturn]] void HandleBreak() { _exit(3); }
+
+namespace {
+
+double Now() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs body in a child whose terminal is a fresh 80x25 pseudo terminal, reading
+// what it writes; the child's exit status, or -1 when it still runs after a
+// limit far beyond anything a loaded machine needs (a wait that never ends).
+template <typename Body>
+int RunOnTerminal(Body body) {
+    winsize size{25, 80, 0, 0};
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) return -2;
+    if (pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        std::setlocale(LC_ALL, "C.UTF-8");
+        _exit(body());
+    }
+    const double limit = Now() + 30;
+    int status = 0;
+    for (;;) {
+        pollfd out = {master, POLLIN, 0};
+        if (poll(&out, 1, 50) > 0) {
+            char buffer[4096];
+            if (read(master, buffer, sizeof buffer) <= 0) {
+                // the child has closed its terminal; it is about to end
+            }
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (Now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(master);
+            return -1;
+        }
+    }
+    close(master);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+TEST(WaitForInput, AResizeJustBeforeTheWaitEndsIt) {
+    int result = RunOnTerminal([] {
+        term::Terminal& t = term::TheTerminal();
+        t.video = term::InitialVideoState(term::Adapter::Vga);
+        const char* error = nullptr;
+        if (!term::StartTerminal(t, error)) return 2;
+        term::GatherKeys(t);  // nothing typed: the last key read before the wait
+        raise(SIGWINCH);      // the terminal changes size in between
+        term::WaitForInput(t, -1);
+        term::StopTerminal(t);
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << (result == -1 ? "the wait did not end on the resize" : "the child failed");
+}
+
+}  // namespace
