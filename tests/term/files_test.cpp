@@ -1,5 +1,6 @@
 // The terminal's text files: disk files behind their 128-byte buffer, a
 // full disk, and LPT1 as a file, a device path or a piped command.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,8 +115,27 @@ TEST_F(FilesTest, PrinterCommandReceivesTheBytesAndItsOutputIsDiscarded) {
     EXPECT_EQ(files.TakeResult(), 0);
 }
 
+TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
+    ASSERT_EQ(mkfifo("lp-pipe", 0644), 0);
+    int reader = open("lp-pipe", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FileRunTime files(term::ChoosePrinter("lp-pipe"));
+    EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
+    Name(files, "LPT1");
+    files.Rewrite(0);
+    Put(files, "page");
+    files.Close(0);
+    EXPECT_EQ(files.TakeResult(), 0);
+    char got[8] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 4);
+    EXPECT_EQ(std::string(got), "page");
+    close(reader);
+}
+
 TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
-    const char* settings[] = {"|no-such-printer-command -o raw", "/no/such/dir/lp0", "|"};
+    ASSERT_EQ(mkdir("a-folder", 0755), 0);
+    ASSERT_EQ(mkfifo("a-pipe", 0644), 0);  // nothing reads it
+    const char* settings[] = {"|no-such-printer-command -o raw", "/no/such/dir/lp0", "|", "a-folder"};
     for (const char* setting : settings) {
         FileRunTime files(term::ChoosePrinter(setting));
         EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << setting;
@@ -123,6 +143,11 @@ TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
         files.Rewrite(0);
         EXPECT_NE(files.TakeResult(), 0) << setting;
     }
+    // A pipe nobody reads fails the job at once; it never holds the reader.
+    FileRunTime files(term::ChoosePrinter("a-pipe"));
+    Name(files, "LPT1");
+    files.Rewrite(0);
+    EXPECT_NE(files.TakeResult(), 0);
 }
 
 }  // namespace

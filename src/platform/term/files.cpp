@@ -76,9 +76,31 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
-// Whether a path could be opened for writing, without creating or changing it.
+bool IsPipe(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Opens the printer path for writing, appending to a file. A named pipe
+// without a reader fails at once instead of holding the reader until one comes.
+int OpenPrinterPath(const std::string& path) {
+    bool pipe = IsPipe(path);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | (pipe ? O_NONBLOCK : 0), 0666);
+    if (fd >= 0 && pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Whether a path could be opened for writing, without creating or changing
+// it: an existing one is opened and closed again (a directory, or a device
+// that is not there, refuses), except a named pipe, whose reader would take
+// the close for the end of a job.
 bool Writable(const std::string& path) {
-    if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0;
+    if (access(path.c_str(), F_OK) == 0) {
+        if (IsPipe(path)) return access(path.c_str(), W_OK) == 0;
+        int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) close(fd);
+        return fd >= 0;
+    }
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     return access(dir.c_str(), W_OK | X_OK) == 0;
@@ -211,7 +233,7 @@ bool FileRunTime::OpenPrinter(File& file) {
         file.fd = StartCommand(printer_.args, file.child);
         return file.fd >= 0;
     }
-    file.fd = open(printer_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    file.fd = OpenPrinterPath(printer_.path);
     return file.fd >= 0;
 }
 
