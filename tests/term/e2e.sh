@@ -62,6 +62,14 @@ start_shell() {
 }
 
 run() { T send-keys -t e2e "$*" Enter; }
+
+# The terminal as the shell had it: main screen, cursor shown, cursor keys in
+# their normal mode.
+modes_restored() {
+  local modes
+  modes=$(T display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')
+  [ "$modes" = "0 1 0" ] || fail "terminal modes after $1 (alternate screen, cursor, cursor keys): $modes"
+}
 keys() { T send-keys -t e2e "$@"; }
 
 guide="$build/docreader-guide"
@@ -108,6 +116,7 @@ browse)
   [ "$(screen)" = "$page" ] || fail "the page after help differs from the page before it"
   keys Escape
   wait_for '^SHELL-MARKER-1' "the shell's screen after Esc"
+  modes_restored Esc
   run "echo SHELL-MARKER-2"
   wait_for '^SHELL-MARKER-2' "the shell taking commands again"
   ;;
@@ -201,8 +210,7 @@ sigterm | sighup)
   wait_for '^READER-GONE-42' "the shell after SIG${signal^^}"
   screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
   cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(cat "$work/before") -> $(cat "$work/after")"
-  [ "$(T display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')" = "0 1 0" ] ||
-    fail "terminal modes after SIG${signal^^}: $(T display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')"
+  modes_restored "SIG${signal^^}"
   ;;
 hangup)
   # The terminal goes away under the reader: it must end, not spin.
@@ -242,12 +250,14 @@ ctrl-c)
   keys C-c
   wait_for '^EXIT=0' "the exit sequence after Ctrl-C"
   screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  modes_restored Ctrl-C
   ;;
 bad-colour)
   start_shell
   run "$guide 19; echo EXIT=\$?"
   wait_for '^EXIT=0'
   screen | grep -q '^Valid colours 0\.\.18$' || fail "the message did not stay readable"
+  modes_restored "the bad colour"
   ;;
 keys-*)
   term=${case_name#keys-}
