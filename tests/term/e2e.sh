@@ -53,10 +53,10 @@ wait_gone() {
 # A shell in an 80 x rows window under TERM=xterm-256color, with a marker
 # line on its screen to find again when the reader has gone.
 start_shell() {
-  local rows=${1:-25} term=${2:-xterm-256color}
+  local rows=${1:-25} term=${2:-xterm-256color} lang=${3:-C.UTF-8}
   printf 'set -g status off\nset -g default-terminal %s\nset -g escape-time 0\n' "$term" >"$work/tmux.conf"
   T new-session -d -s e2e -x 80 -y "$rows" \
-    "env -i PATH='$PATH' HOME='$work' TERM='$term' LANG=C.UTF-8 PS1='$ ' sh"
+    "env -i PATH='$PATH' HOME='$work' TERM='$term' LANG='$lang' PS1='$ ' sh"
   T send-keys -t e2e "cd '$work' && clear && echo SHELL-MARKER-1" Enter
   wait_for '^SHELL-MARKER-1' "the shell"
 }
@@ -173,6 +173,31 @@ colours)
   T capture-pane -p -e -t e2e | sed -n 1p | grep -qF $'\e[97m\e[104m' || fail "the notes' title row colours"
   keys Escape
   wait_gone 'Esc: quit'
+  ;;
+eight-colours)
+  # TERM=screen has 8 colours: bright text is bold, a bright background its
+  # base colour (status 90h: black on blue).
+  start_shell 25 screen
+  run "$guide"
+  wait_for 'Esc: quit' "the status row"
+  shown=$(T capture-pane -p -e -t e2e)
+  sed -n 25p <<<"$shown" | grep -qF $'\e[30m\e[44m' || fail "status row colours: $(sed -n 25p <<<"$shown" | cat -v)"
+  sed -n 2p <<<"$shown" | grep -qF $'\e[1m\e[37m' || fail "document row colours: $(sed -n 2p <<<"$shown" | cat -v)"
+  grep -qE $'\e\\[(9[0-7]|10[0-7])m' <<<"$shown" && fail "bright colours on an 8-colour terminal"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+plain-locale)
+  # Without UTF-8 the glyphs have ASCII stand-ins, lines the terminal's own
+  # line-drawing set.
+  start_shell 25 xterm-256color C
+  run "$guide"
+  wait_for 'Esc: quit' "the status row"
+  row 25 | grep -qF ' ^/v,PgUp/Dn,Hm/End, Esc: quit ' || fail "arrows on the status row: $(row 25)"
+  T capture-pane -p -e -t e2e | sed -n 1p | grep -qF $'\x0eq' || fail "the title's line is not in the line-drawing set"
+  screen | LC_ALL=C grep -q $'[\x80-\xff]' && fail "bytes beyond ASCII on the screen"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
   ;;
 monochrome)
   # NO_COLOR: the monochrome display, whose status rows are reverse video
