@@ -56,7 +56,7 @@ public:
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return "write failed";
         std::string keys;
         pollfd wait = {slave_, POLLIN, 0};
-        while (poll(&wait, 1, keys.empty() ? 1000 : 30) > 0) {
+        while (poll(&wait, 1, keys.empty() ? 10000 : 30) > 0) {
             term::PcKey key;
             for (;;) {
                 term::KeyEvent event = term::TakeKey(stdscr, key);
