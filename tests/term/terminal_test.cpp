@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,12 @@ double Now() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Runs body in a child whose terminal is a fresh 80x25 pseudo terminal, reading
-// what it writes; the child's exit status, or -1 when it still runs after a
-// limit far beyond anything a loaded machine needs (a wait that never ends).
+// Runs body in a child whose terminal is a fresh 80x25 pseudo terminal,
+// keeping what it writes in shown; the child's exit status, or -1 when it
+// still runs after a limit far beyond anything a loaded machine needs (a wait
+// that never ends).
 template <typename Body>
-int RunOnTerminal(Body body) {
+int RunOnTerminal(Body body, std::string* shown = nullptr) {
     winsize size{25, 80, 0, 0};
     int master = -1;
     pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -45,9 +47,8 @@ int RunOnTerminal(Body body) {
         pollfd out = {master, POLLIN, 0};
         if (poll(&out, 1, 50) > 0) {
             char buffer[4096];
-            if (read(master, buffer, sizeof buffer) <= 0) {
-                // the child has closed its terminal; it is about to end
-            }
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0 && shown) shown->append(buffer, static_cast<size_t>(n));
         }
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         if (Now() > limit) {
@@ -74,6 +75,30 @@ TEST(WaitForInput, AResizeJustBeforeTheWaitEndsIt) {
         return 0;
     });
     EXPECT_EQ(result, 0) << (result == -1 ? "the wait did not end on the resize" : "the child failed");
+}
+
+// The mouse wheel scrolls through the terminal's alternate-scroll mode; the
+// mouse itself stays with the terminal, so selecting text keeps working.
+TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
+    std::string shown;
+    int result = RunOnTerminal(
+        [] {
+            term::Terminal& t = term::TheTerminal();
+            t.video = term::InitialVideoState(term::Adapter::Vga);
+            const char* error = nullptr;
+            if (!term::StartTerminal(t, error)) return 2;
+            term::Present(t);
+            term::StopTerminal(t);
+            return 0;
+        },
+        &shown);
+    ASSERT_EQ(result, 0);
+    size_t on = shown.find("\033[?1007h"), off = shown.rfind("\033[?1007l");
+    EXPECT_NE(on, std::string::npos) << "alternate scroll asked for";
+    EXPECT_NE(off, std::string::npos) << "alternate scroll switched off at the end";
+    EXPECT_LT(on, off);
+    for (const char* mode : {"1000", "1002", "1003", "1006", "1015"})
+        EXPECT_EQ(shown.find(std::string("\033[?") + mode), std::string::npos) << "mouse mode " << mode;
 }
 
 }  // namespace
