@@ -9,24 +9,12 @@
 namespace sim {
 namespace {
 
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
 constexpr uint16_t kCgaStatusPort = 0x3DA;
 constexpr uint8_t kHorizontalRetrace = 0x01;  // also "display disabled"
 constexpr uint8_t kVerticalRetrace = 0x08;
 
 Adapter Kind() { return TheMachine().config->adapter; }
-bool IsEgaOrVga() { return Kind() == Adapter::Ega || Kind() == Adapter::Vga; }
-
-const char* AdapterName() {
-    switch (Kind()) {
-    case Adapter::Mda: return "MDA";
-    case Adapter::Cga: return "CGA";
-    case Adapter::Ega: return "EGA";
-    case Adapter::Vga: return "VGA";
-    }
-    return "?";
-}
+const char* AdapterName() { return pc::AdapterName(Kind()); }
 
 // The status register walks through display time, horizontal retraces and,
 // once in a while, a vertical retrace, one step per read.
@@ -44,37 +32,18 @@ bool StoreIsSynced(const Machine& m) {
     return (m.lastStatus & kHorizontalRetrace) && m.sawDisplayPhase;
 }
 
-void Answer12h(BiosRegisters& regs) {
-    uint8_t bl = LowByte(regs.bx);
-    if (bl == 0x10) {  // EGA configuration: colour, 256 KB, switch settings
-        if (IsEgaOrVga()) {
-            regs.bx = 0x0003;
-            regs.cx = 0x0009;
-        }
-        return;
+// The probes and the blink switch, answered as the adapter answers them;
+// the blink switch is logged on every adapter.
+void AnswerDisplay(BiosRegisters& regs) {
+    const BiosRegisters asked = regs;
+    if (pc::AnswerDisplayRequest(Kind(), regs) == pc::RequestAnswer::Unknown)
+        Fault("INT 10h AX=%04X BX=%04X CX=%04X: a request the simulated BIOS does not know", asked.ax, asked.bx,
+              asked.cx);
+    if (asked.ax == 0x1003) {
+        char line[32];
+        std::snprintf(line, sizeof line, "int10 1003 bl=%02X", LowByte(asked.bx));
+        RecordEvent(line);
     }
-    if (bl == 0x32) {  // VGA video addressing
-        if (Kind() == Adapter::Vga) regs.ax = (regs.ax & 0xFF00) | 0x12;
-        return;
-    }
-    Fault("INT 10h AX=%04X BL=%02X: a request the simulated BIOS does not know", regs.ax, bl);
-}
-
-void Answer1Ch(BiosRegisters& regs) {
-    if (LowByte(regs.ax) != 0x00 || regs.cx != 0x0007)
-        Fault("INT 10h AX=%04X CX=%04X: a request the simulated BIOS does not know", regs.ax, regs.cx);
-    if (Kind() == Adapter::Vga) {  // state buffer size, in 64-byte blocks
-        regs.ax = (regs.ax & 0xFF00) | 0x1C;
-        regs.bx = 0x0020;
-    }
-}
-
-void Answer10h(BiosRegisters& regs) {
-    if (LowByte(regs.ax) != 0x03)
-        Fault("INT 10h AX=%04X: a request the simulated BIOS does not know", regs.ax);
-    char line[32];
-    std::snprintf(line, sizeof line, "int10 1003 bl=%02X", LowByte(regs.bx));
-    RecordEvent(line);
 }
 
 void SetCursorShape(BiosRegisters& regs) {
@@ -94,7 +63,7 @@ using sim::TheMachine;
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     sim::Touch();
     sim::Machine& m = TheMachine();
-    uint16_t present = sim::Kind() == sim::Adapter::Mda ? sim::kMonoSegment : sim::kColourSegment;
+    const uint16_t present = pc::TextSegment(sim::Kind());
     if (segment != present)
         sim::Fault("cell store at %04X:%04X, where the %s has no memory", segment, offset, sim::AdapterName());
     if (offset > sim::kPageBytes - 2)
@@ -145,11 +114,7 @@ void CallVideoBios(BiosRegisters& regs) {
         regs.bx &= 0x00FF;
         return;
     case 0x01: sim::SetCursorShape(regs); return;
-    case 0x10: sim::Answer10h(regs); return;
-    case 0x12: sim::Answer12h(regs); return;
-    case 0x1C: sim::Answer1Ch(regs); return;
-    default:
-        sim::Fault("INT 10h AX=%04X: a request the simulated BIOS does not know", regs.ax);
+    default: sim::AnswerDisplay(regs); return;
     }
 }
 

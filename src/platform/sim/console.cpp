@@ -96,7 +96,7 @@ void SetTextMode80x25() {
     sim::ResetConsole(m);
     for (int row = 1; row <= sim::kRows; ++row) sim::BlankRow(m, row);
     // The monochrome adapter has no colour mode; it stays in mode 7.
-    m.videoMode = m.config->adapter == sim::Adapter::Mda ? 7 : 3;
+    m.videoMode = pc::StartMode(m.config->adapter);
 }
 
 void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {

@@ -187,17 +187,6 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
     return true;
 }
 
-bool ParseAdapter(const std::string& name, Adapter& adapter) {
-    static const struct { const char* name; Adapter adapter; } kAdapters[] = {
-        {"vga", Adapter::Vga}, {"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mda", Adapter::Mda}};
-    for (const auto& entry : kAdapters) {
-        if (!SameName(name, entry.name)) continue;
-        adapter = entry.adapter;
-        return true;
-    }
-    return false;
-}
-
 bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
     if (file.size() == kBlockBytes) {
         block = file;

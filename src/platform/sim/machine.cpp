@@ -19,10 +19,9 @@ void ResetVideo(Machine& m, Adapter adapter) {
         m.page[i] = ' ';
         m.page[i + 1] = kStartupAttribute;
     }
-    bool mono = adapter == Adapter::Mda;
-    m.videoMode = mono ? 7 : 3;
-    m.cursorStart = mono ? 12 : 6;
-    m.cursorEnd = mono ? 13 : 7;
+    m.videoMode = pc::StartMode(adapter);
+    m.cursorStart = pc::NormalCursorStart(adapter);
+    m.cursorEnd = pc::NormalCursorEnd(adapter);
 }
 
 const char* HexByte(uint8_t value) {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/adapter.h"
+
 namespace sim {
 
-enum class Adapter { Mda, Cga, Ega, Vga };
+using Adapter = pc::Adapter;
 
 struct SimKey {
     uint8_t code = 0;        // character, or scan code when extended
@@ -60,7 +62,7 @@ struct SimResult {
 
 // Parses docsim's --keys text; false with a one-line reason on a bad token.
 bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string& error);
-bool ParseAdapter(const std::string& name, Adapter& adapter);
+using pc::ParseAdapter;  // mda, cga, ega, vga
 
 // Finds a DocumentBlock in a file's bytes (a 10,011-byte block, or a built
 // reader holding one); false with a reason when there is none.

@@ -2,46 +2,19 @@
 // requests answered per adapter kind, the CGA status and mode registers.
 #include "platform/term/adapter.h"
 
-#include <strings.h>
-
 namespace term {
 namespace {
 
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
 constexpr uint16_t kStatusPort = 0x3DA;
 constexpr uint16_t kModeControlPort = 0x3D8;
 constexpr uint8_t kModeControlBlinkBit = 0x20;
 constexpr uint8_t kCursorOffBit = 0x20;  // in the start line
 
-bool IsEgaOrVga(const VideoState& video) {
-    return video.adapter == Adapter::Ega || video.adapter == Adapter::Vga;
-}
-
-void SetAl(BiosRegisters& regs, uint8_t al) { regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | al); }
-
-void AnswerAlternateSelect(VideoState& video, BiosRegisters& regs) {
-    uint8_t bl = LowByte(regs.bx);
-    if (bl == 0x10 && IsEgaOrVga(video)) {  // configuration: colour, 256 KB, switches 9
-        regs.bx = 0x0003;
-        regs.cx = 0x0009;
-    } else if (bl == 0x32 && video.adapter == Adapter::Vga) {  // video addressing
-        SetAl(regs, 0x12);
-    }
-}
-
 }  // namespace
 
 bool ChooseAdapter(const char* display, const char* noColor, Adapter& adapter, std::string& error) {
     if (display && *display) {
-        static const struct { const char* name; Adapter adapter; } kNames[] = {
-            {"mda", Adapter::Mda}, {"cga", Adapter::Cga}, {"ega", Adapter::Ega}, {"vga", Adapter::Vga}};
-        for (const auto& entry : kNames) {
-            if (strcasecmp(display, entry.name) == 0) {
-                adapter = entry.adapter;
-                return true;
-            }
-        }
+        if (pc::ParseAdapter(display, adapter)) return true;
         error = std::string("DOCREADER_DISPLAY is \"") + display + "\"; use mda, cga, ega or vga";
         return false;
     }
@@ -52,14 +25,14 @@ bool ChooseAdapter(const char* display, const char* noColor, Adapter& adapter, s
 VideoState InitialVideoState(Adapter adapter) {
     VideoState video;
     video.adapter = adapter;
-    video.mode = adapter == Adapter::Mda ? 7 : 3;
-    video.cursorStart = adapter == Adapter::Mda ? 12 : 6;
-    video.cursorEnd = adapter == Adapter::Mda ? 13 : 7;
+    video.mode = pc::StartMode(adapter);
+    video.cursorStart = pc::NormalCursorStart(adapter);
+    video.cursorEnd = pc::NormalCursorEnd(adapter);
     return video;
 }
 
 uint16_t VideoSegment(const VideoState& video) {
-    return video.adapter == Adapter::Mda ? kMonoSegment : kColourSegment;
+    return pc::TextSegment(video.adapter);
 }
 
 bool CursorShapeVisible(const VideoState& video) {
@@ -76,17 +49,13 @@ void AnswerVideoBios(VideoState& video, BiosRegisters& regs) {
         video.cursorStart = HighByte(regs.cx);
         video.cursorEnd = LowByte(regs.cx);
         return;
-    case 0x10:
-        if (LowByte(regs.ax) == 0x03 && IsEgaOrVga(video)) video.blink = LowByte(regs.bx) != 0;
+    default: {
+        // Unknown requests leave the registers alone, as an old BIOS does.
+        const bool blinkSwitch = regs.ax == 0x1003;
+        if (pc::AnswerDisplayRequest(video.adapter, regs) == pc::RequestAnswer::Answered && blinkSwitch)
+            video.blink = LowByte(regs.bx) != 0;
         return;
-    case 0x12: AnswerAlternateSelect(video, regs); return;
-    case 0x1C:  // state buffer size, in 64-byte blocks
-        if (video.adapter == Adapter::Vga && LowByte(regs.ax) == 0x00) {
-            SetAl(regs, 0x1C);
-            regs.bx = 0x0020;
-        }
-        return;
-    default: return;
+    }
     }
 }
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/adapter.h"
 #include "platform/platform.h"
 
 namespace term {
 
-enum class Adapter { Mda, Cga, Ega, Vga };
+using Adapter = pc::Adapter;
 
 // DOCREADER_DISPLAY (mda, cga, ega, vga) wins; else NO_COLOR, when set and
 // not empty, gives the monochrome adapter; else the VGA. False with a
