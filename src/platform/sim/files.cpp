@@ -7,39 +7,26 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/host/run_time.h"
 #include "platform/platform.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
 namespace {
 
-// Run-time error codes, as DOS programs know them.
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kDiskWriteError = 101;
-constexpr uint16_t kFileNotOpen = 103;
-constexpr uint16_t kNotOpenForOutput = 105;
-constexpr uint16_t kDeviceWriteFault = 160;
+using runtime::kAccessDenied;
+using runtime::kDeviceWriteFault;
+using runtime::kDiskWriteError;
+using runtime::kFileNotFound;
+using runtime::kFileNotOpen;
+using runtime::kNotOpenForOutput;
+using runtime::kPathNotFound;
 
 void SetError(uint16_t code) { TheMachine().ioResult = code; }
 
 SimFile* Slot(uint8_t slot) {
     if (slot >= FileSlotCount) Fault("file slot %u does not exist", static_cast<unsigned>(slot));
     return &TheMachine().files[slot];
-}
-
-std::string Upper(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-bool IsPrinterName(const std::string& name) {
-    std::string upper = Upper(name);
-    if (!upper.empty() && upper.back() == ':') upper.pop_back();
-    return upper == "LPT1" || upper == "PRN";
 }
 
 // The host path of a disk name inside --dir; 0 when the name is usable,
@@ -149,7 +136,7 @@ void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length) {
     sim::SimFile& file = *sim::Slot(slot);
     if (file.mode != sim::FileMode::Closed) sim::CloseSlot(file);
     file.name.assign(reinterpret_cast<const char*>(name), length);
-    file.device = sim::IsPrinterName(file.name);
+    file.device = runtime::IsPrinterName(file.name);
 }
 
 void ResetFile(uint8_t slot) {

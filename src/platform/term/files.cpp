@@ -12,17 +12,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/run_time.h"
+
 namespace term {
 namespace {
 
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kTooManyOpen = 4;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kDiskWriteError = 101;
-constexpr uint16_t kFileNotOpen = 103;
-constexpr uint16_t kNotOpenForOutput = 105;
-constexpr uint16_t kDeviceWriteFault = 160;
+using runtime::IsPrinterName;
+using runtime::kAccessDenied;
+using runtime::kDeviceWriteFault;
+using runtime::kDiskWriteError;
+using runtime::kFileNotFound;
+using runtime::kFileNotOpen;
+using runtime::kNotOpenForOutput;
+using runtime::kPathNotFound;
+using runtime::kTooManyOpen;
+
 constexpr uint8_t kPrinterReady = 0x90;
 constexpr uint8_t kPrinterOffline = 0x80;
 
@@ -33,13 +37,6 @@ uint16_t OpenErrorCode(int error) {
     case EMFILE: case ENFILE: return kTooManyOpen;
     default: return kAccessDenied;
     }
-}
-
-bool IsPrinterName(const std::string& name) {
-    std::string upper;
-    for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!upper.empty() && upper.back() == ':') upper.pop_back();
-    return upper == "LPT1" || upper == "PRN";
 }
 
 std::vector<std::string> SplitAtBlanks(const std::string& text) {
