@@ -62,8 +62,8 @@ TEST_F(Files, NamesInsideTheFolderOnly) {
     } cases[] = {
         {"NEW.TXT", 2, 0},     {"sub/old.txt", 0, 0}, {"sub\\old.txt", 0, 0}, {"", 2, 2},
         {"../x", 3, 3},        {"/tmp/x", 3, 3},      {"sub/../../x", 3, 3},  {"C:X", 3, 3},
-        {"none/x", 3, 3},      {"sub", 5, 5},         {"LPT1", 5, 0},         {"prn", 5, 0},
-        {"lpt1:", 5, 0},
+        {"none/x", 3, 3},      {"sub", 5, 5},         {"LPT1", 0, 0},         {"prn", 0, 0},
+        {"lpt1:", 0, 0},
     };
     for (const auto& c : cases) {
         gName = c.name;

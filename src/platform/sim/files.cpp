@@ -144,8 +144,11 @@ void ResetFile(uint8_t slot) {
     sim::SimFile& file = *sim::Slot(slot);
     if (file.mode != sim::FileMode::Closed) sim::CloseSlot(file);
     if (file.name.empty()) return sim::SetError(sim::kFileNotFound);
-    // The printer is an output device: it cannot be opened for reading.
-    if (file.device) return sim::SetError(sim::kAccessDenied);
+    // A device opens for reading as on DOS (and the terminal), and gives nothing.
+    if (file.device) {
+        file.mode = sim::FileMode::Reading;
+        return;
+    }
     std::string path;
     if (uint16_t error = sim::DiskPath(file.name, path)) return sim::SetError(error);
     struct stat info;
