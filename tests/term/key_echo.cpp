@@ -15,12 +15,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     FILE* out = std::fopen(argv[1], "w");
     if (!out || !newterm(nullptr, stdout, stdin)) return 1;
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(term::kEscapeDelay);
-    term::DefineKeySequences();
+    term::SetUpKeyInput();
     mvaddstr(0, 0, "ready");
     refresh();
     for (;;) {

@@ -33,12 +33,7 @@ public:
         screen_ = newterm(type, out_, in_);
         if (!screen_) return;
         set_term(screen_);
-        raw();
-        noecho();
-        nonl();
-        keypad(stdscr, TRUE);
-        set_escdelay(term::kEscapeDelay);
-        term::DefineKeySequences();
+        term::SetUpKeyInput();
     }
     ~TypedScreen() {
         if (screen_) {

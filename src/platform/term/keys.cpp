@@ -130,6 +130,15 @@ bool FromCursesCode(int code, PcKey& key) {
 
 }  // namespace
 
+void SetUpKeyInput() {
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscapeDelay);
+    DefineKeySequences();
+}
+
 void DefineKeySequences() {
     const std::string csi = "\033[";
     for (const TildeKey& k : kTildeKeys) {

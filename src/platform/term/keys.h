@@ -24,6 +24,10 @@ constexpr int kEscapeDelay = 25;
 // the reader knows, so that they decode whatever the terminal database says.
 void DefineKeySequences();
 
+// Key input on the current curses screen as the reader reads it: raw, no echo,
+// keypad decoding, the short Esc wait and the sequences above.
+void SetUpKeyInput();
+
 // The PC key of one curses result (wget_wch's status and value); false for
 // keys without one.
 bool PcKeyFromCurses(int status, wint_t value, PcKey& key);

@@ -148,14 +148,9 @@ bool StartTerminal(Terminal& t, const char*& error) {
         return false;
     }
     PrepareRestore();
-    raw();
-    noecho();
-    nonl();
+    SetUpKeyInput();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
     idlok(stdscr, TRUE);
-    set_escdelay(kEscapeDelay);
-    DefineKeySequences();
     ChainResizeSignal();
     t.presenter.Start(t.video.adapter == Adapter::Mda);
     // Straight to the terminal: these modes do not depend on the screen curses
