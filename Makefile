@@ -1,10 +1,13 @@
 # Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
-# builds everything and runs every test, also under ASan and UBSan.
+# builds everything and runs every test, also under ASan and UBSan, and a
+# short run of each fuzz target; `make fuzz` runs the fuzz targets for longer.
 BUILD := build
 ASAN := build/asan
+FUZZ := build/fuzz
+FUZZ_CXX := clang++-14
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test fuzz clean
 
 all: build
 
@@ -14,16 +17,34 @@ $(BUILD)/CMakeCache.txt:
 $(ASAN)/CMakeCache.txt:
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON
 
+# The fuzz targets need clang's libFuzzer: a tree of their own.
+$(FUZZ)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCREADER_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/docreader-guide
 
-test: build $(ASAN)/CMakeCache.txt
+test: build $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
+	cmake --build $(FUZZ) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
+
+# Long fuzz runs, one target after another, each growing its corpus in
+# $(FUZZ)/long/TARGET and keeping crash inputs there:
+#   make fuzz FUZZ_TIME=3600 FUZZ_WORKERS=4 FUZZ_TARGETS=reading
+FUZZ_TIME := 600
+FUZZ_WORKERS := 3
+FUZZ_TARGETS := block reading docpack
+fuzz: $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS)
+	for target in $(FUZZ_TARGETS); do \
+	  bash tests/fuzz/fuzz-long.sh $(FUZZ) $$target $(FUZZ_TIME) $(FUZZ_WORKERS) || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -78,6 +78,56 @@ int HexValue(char c) {
     return -1;
 }
 
+// Decodes one code point at text[i]; 0 length for a byte that starts no
+// valid UTF-8 sequence.
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
+    const auto at = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t b = at(i);
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (length == 0 || b > 0xF4 || i + length > text.size()) return 0;
+    cp = b & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+// A code point a message may hold as it is: no control, C1 control or line break.
+bool IsPrintable(char32_t cp) {
+    return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0x2028 && cp != 0x2029;
+}
+
+// Source text quoted in a message, kept to one short printable line: a byte
+// that is no UTF-8 or a control shows as \xHH (U+HHHH above ASCII), and
+// text past kQuotedLength characters as "...".
+std::string Quoted(const std::string& text) {
+    constexpr size_t kQuotedLength = 40;
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = 0; i < text.size(); ++shown) {
+        if (shown == kQuotedLength) return out + "...";
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0 || cp < 0x80) {
+            if (length == 0 || !IsPrintable(cp)) out += "\\x" + Hex2(static_cast<uint8_t>(text[i]));
+            else out += text[i];
+            ++i;
+            continue;
+        }
+        if (IsPrintable(cp)) out.append(text, i, length);
+        else out += CodePointName(cp);
+        i += length;
+    }
+    return out;
+}
+
 bool IsAnchorName(const std::string& name) {
     if (name.empty()) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -162,26 +212,7 @@ private:
 
     // ---- UTF-8 text with markup ---------------------------------------------
 
-    // Decodes one code point at i; 0 length for a byte that starts no valid
-    // UTF-8 sequence.
-    size_t Decode(size_t i, char32_t& cp) const {
-        const auto at = [&](size_t k) { return static_cast<uint8_t>(src_[k]); };
-        const uint8_t b = at(i);
-        if (b < 0x80) {
-            cp = b;
-            return 1;
-        }
-        size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-        if (length == 0 || b > 0xF4 || i + length > src_.size()) return 0;
-        cp = b & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            if ((at(i + k) & 0xC0) != 0x80) return 0;
-            cp = (cp << 6) | (at(i + k) & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-        return length;
-    }
+    size_t Decode(size_t i, char32_t& cp) const { return DecodeUtf8(src_, i, cp); }
 
     void ReadMarkedUp() {
         size_t i = 0;
@@ -220,7 +251,7 @@ private:
         const int byte = cp437::FromCodePoint(cp);
         if (byte < 0) {
             std::string shown;
-            if (cp >= 0x20 && cp != 0x7F) cp437::AppendUtf8(shown, cp);
+            if (IsPrintable(cp)) cp437::AppendUtf8(shown, cp);
             Error(pos, (shown.empty() ? "" : shown + " (") + CodePointName(cp) +
                            (shown.empty() ? "" : ")") +
                            " has no code page 437 byte: use another character, or {xHH} for a byte");
@@ -286,7 +317,7 @@ private:
             Emit(static_cast<uint8_t>(HexValue(body[1]) * 16 + HexValue(body[2])), pos);
         } else if (!body.empty() && body[0] == 'x' && blank == std::string::npos &&
                    body.size() <= 4) {
-            Error(pos, "{" + body + "} is no byte: write {xHH} with two hex digits, as {x8A}");
+            Error(pos, "{" + Quoted(body) + "} is no byte: write {xHH} with two hex digits, as {x8A}");
         } else if (word == "link") {
             Link(arg, pos);
         } else if (!body.empty() && body[0] == '#') {
@@ -296,7 +327,7 @@ private:
         } else if (body == "end") {
             ended_ = true;
         } else {
-            Error(pos, "unknown markup {" + body +
+            Error(pos, "unknown markup {" + Quoted(body) +
                            "}: use {u} {/u} {b} {/b} {i} {/i} {link N} {link #name} {#name} "
                            "{xHH} {end}, or {{ for a literal {");
         }
@@ -313,7 +344,7 @@ private:
         link.pos = pos;
         if (AllDigits(arg)) {
             if (arg.size() > kMaxLinkDigits) {
-                Error(pos, "{link " + arg + "} has more than " + std::to_string(kMaxLinkDigits) +
+                Error(pos, "{link " + Quoted(arg) + "} has more than " + std::to_string(kMaxLinkDigits) +
                                " digits: the reader reads no more; write the line number plainly");
                 return;
             }
@@ -321,7 +352,7 @@ private:
         } else if (arg.size() > 1 && arg[0] == '#' && IsAnchorName(arg.substr(1))) {
             link.anchor = arg.substr(1);
         } else {
-            Error(pos, "{link" + (arg.empty() ? "" : " " + arg) +
+            Error(pos, "{link" + (arg.empty() ? "" : " " + Quoted(arg)) +
                            "} names no line: write {link 40} for body line 40, or {link #name} "
                            "for the line of the anchor {#name}");
             return;
@@ -333,7 +364,7 @@ private:
 
     void DefineAnchor(const std::string& name, SourcePos pos) {
         if (!IsAnchorName(name)) {
-            Error(pos, "{#" + name + "} is no anchor name: use letters, digits, '-', '_' and '.'");
+            Error(pos, "{#" + Quoted(name) + "} is no anchor name: use letters, digits, '-', '_' and '.'");
             return;
         }
         anchors_.push_back({name, pos, items_.size()});
@@ -342,7 +373,7 @@ private:
     void ColourMarkup(const std::string& word, const std::string& arg, SourcePos pos) {
         uint8_t value = 0;
         if (!ParseHexByte(arg, value)) {
-            Error(pos, "{" + word + " " + arg + "}: give the attribute as two hex digits, as {" +
+            Error(pos, "{" + word + " " + Quoted(arg) + "}: give the attribute as two hex digits, as {" +
                            word + " 9F}");
             return;
         }

@@ -59,7 +59,7 @@ bool KeysLeft(const Machine& m) { return m.nextKey < m.config->keys.size(); }
 // The program waits for a key: show the screen, then type the next key or
 // end the run when the script is used up.
 void IdleMoment(Machine& m) {
-    ShowWaitScreen("--- key");
+    ShowWaitScreen("--- key", true);
     if (!KeysLeft(m)) {
         m.result->waiting = true;
         LeaveRun();
@@ -162,6 +162,7 @@ void WriteConsoleChar(uint8_t c) {
     case 10: sim::LineFeed(m); return;
     default: break;
     }
+    m.consoleTextSinceWait = true;
     uint8_t* cell = sim::CellAt(m, m.cursorX, m.cursorY);
     cell[0] = c;
     cell[1] = m.attr;
@@ -194,6 +195,7 @@ uint8_t ReadKey() {
     }
     uint8_t code = m.keyBuffer.front();
     m.keyBuffer.pop_front();
+    m.consoleTextSinceWait = false;
     // Once a key is wholly read, a typed-ahead key after it is pending.
     if (m.keyBuffer.empty() && sim::KeysLeft(m) && m.config->keys[m.nextKey].typeAhead) sim::TypeNextKey(m);
     return code;
@@ -207,7 +209,7 @@ void Delay(uint16_t milliseconds) {
     std::snprintf(line, sizeof line, "delay %u", static_cast<unsigned>(milliseconds));
     sim::RecordEvent(line);
     std::snprintf(line, sizeof line, "--- delay %u", static_cast<unsigned>(milliseconds));
-    sim::ShowWaitScreen(line);
+    sim::ShowWaitScreen(line, false);
 }
 
 uint8_t StartupAttribute() {

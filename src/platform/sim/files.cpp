@@ -73,7 +73,10 @@ void FlushDisk(SimFile& file) {
     std::fflush(file.disk);
     if (m.diskBytesLeft >= 0) m.diskBytesLeft -= static_cast<long long>(written);
     file.buffer.clear();
-    if (written < size) SetError(kDiskWriteError);
+    if (written < size) {
+        file.shortWrite = true;
+        SetError(kDiskWriteError);
+    }
 }
 
 // The printer takes bytes only when it is ready.
@@ -111,6 +114,8 @@ void CloseSlot(SimFile& file) {
     if (file.disk) {
         if (!file.buffer.empty()) FlushDisk(file);
         std::fclose(file.disk);
+        const Machine& m = TheMachine();
+        if (m.config->onFileClosed) m.config->onFileClosed(file.name, file.path, !file.shortWrite);
     }
     file.disk = nullptr;
     file.buffer.clear();
@@ -170,6 +175,7 @@ void RewriteFile(uint8_t slot) {
         if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return sim::SetError(sim::kAccessDenied);
         file.disk = std::fopen(path.c_str(), "wb");
         if (!file.disk) return sim::SetError(sim::OpenErrorCode(errno));
+        file.path = path;
     }
     file.mode = sim::FileMode::Writing;
 }

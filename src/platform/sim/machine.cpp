@@ -39,6 +39,7 @@ void Finish(Machine& m, SimResult& result) {
     result.cursorRow = m.cursorY;
     result.videoMode = m.videoMode;
     result.clockMs = m.clockMs;
+    result.operations = m.operations;
     result.output += "--- end\n";
     result.output += FormatScreen(m.page, m.config->attrs);
     if (!result.fault.empty())
@@ -82,6 +83,8 @@ std::string SimResult::RowText(int row) const {
 void Touch() {
     Machine& m = gMachine;
     m.lastOpWasKeyTest = false;
+    if (++m.operations > m.config->runLimit && m.config->runLimit != 0)
+        Fault("%llu platform operations in one run", static_cast<unsigned long long>(m.config->runLimit));
     if (++m.opsSinceWait > m.config->opLimit)
         Fault("%llu platform operations without waiting for a key or a delay",
               static_cast<unsigned long long>(m.config->opLimit));
@@ -92,12 +95,15 @@ void RecordEvent(const std::string& line) {
     if (gMachine.config->log) gMachine.result->output += line + "\n";
 }
 
-void ShowWaitScreen(const char* heading) {
-    gMachine.opsSinceWait = 0;
-    if (!gMachine.config->every) return;
-    gMachine.result->output += heading;
-    gMachine.result->output += '\n';
-    gMachine.result->output += FormatScreen(gMachine.page, gMachine.config->attrs);
+void ShowWaitScreen(const char* heading, bool key) {
+    Machine& m = gMachine;
+    m.opsSinceWait = 0;
+    if (m.config->onWait) m.config->onWait({m.page, key, m.consoleTextSinceWait, m.nextKey, m.operations});
+    m.consoleTextSinceWait = false;
+    if (!m.config->every) return;
+    m.result->output += heading;
+    m.result->output += '\n';
+    m.result->output += FormatScreen(m.page, m.config->attrs);
 }
 
 void Fault(const char* format, ...) {

@@ -28,6 +28,8 @@ struct SimFile {
     FileMode mode = FileMode::Closed;
     bool device = false;            // LPT1: every write passes on at once
     std::FILE* disk = nullptr;      // open disk file while writing
+    std::string path;               // its host path
+    bool shortWrite = false;        // a write to it fell short
     std::vector<uint8_t> buffer;    // disk output not yet written, < 128 bytes
 };
 
@@ -51,6 +53,7 @@ struct Machine {
     std::deque<uint8_t> keyBuffer;
     bool breakPending = false;      // a typed-ahead Ctrl-Break
     bool lastOpWasKeyTest = false;  // a second test in a row is a polling wait
+    bool consoleTextSinceWait = false;  // ... or since the last key read
 
     // Hardware: interrupt flag, CGA retrace model and store checking.
     bool interruptsOff = false;
@@ -62,6 +65,7 @@ struct Machine {
 
     uint64_t clockMs = 0;
     uint64_t opsSinceWait = 0;
+    uint64_t operations = 0;
 
     // Text files and the printer port.
     SimFile files[2];
@@ -78,8 +82,9 @@ Machine& TheMachine();
 void Touch();
 // Records an event line (and prints it with --log).
 void RecordEvent(const std::string& line);
-// Prints the screen with its heading when --every asks for it.
-void ShowWaitScreen(const char* heading);
+// A wait for a key or a delay: prints the screen with its heading when
+// --every asks for it and runs the configured wait check.
+void ShowWaitScreen(const char* heading, bool key);
 // Ends the run: fault text (printf-style), or the program's own end.
 [[noreturn]] void Fault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void LeaveRun();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct SimKey {
     bool extended = false;
     bool typeAhead = false;  // "+" token: pending once the key before it was read
     bool ctrlBreak = false;  // Ctrl-Break instead of a key
+};
+
+// What a check sees each time the program waits for a key or a delay.
+struct WaitView {
+    const uint8_t* page;                  // the 4,000-byte text page
+    bool key;                             // a key wait (else a delay)
+    bool consoleText;                     // console text was written since the last wait or key read
+    size_t nextKey;                       // the script key typed at this wait
+    uint64_t operations;                  // platform operations so far
 };
 
 enum class PrinterStatus : uint8_t {
@@ -37,6 +47,11 @@ struct SimConfig {
     std::string lpt1Path;                 // empty: LPT1 bytes kept in memory only
     long long fullAfter = -1;             // disk bytes accepted before writes fail; -1 no limit
     uint64_t opLimit = 50000000;          // platform operations without a wait before a fault
+    uint64_t runLimit = 0;                // platform operations in the whole run before a fault; 0 none
+    // Checks run inside the reader's run: at every wait, and whenever a disk
+    // file written by the program is closed (complete: no write fell short).
+    std::function<void(const WaitView&)> onWait;
+    std::function<void(const std::string& name, const std::string& path, bool complete)> onFileClosed;
 };
 
 struct SimResult {
@@ -54,6 +69,7 @@ struct SimResult {
     int videoMode = 3;
     int unsyncedStores = 0;               // CGA cell stores made without the retrace wait
     uint64_t clockMs = 0;                 // the simulated time at the end
+    uint64_t operations = 0;              // platform operations in the whole run
 
     uint8_t CharAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2]; }
     uint8_t AttrAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }

@@ -1,0 +1,98 @@
+// Fuzz target: any 10,011 bytes as a document block. A damaged block is
+// refused with its message and exit code 1; a sound one gets an index that
+// agrees, entry by entry, with the reference reading of the block.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/sim/machine.h"
+#include "reference.h"
+#include "viewer/document.h"
+
+namespace {
+
+BlockProblem Expected(fuzz::Verdict verdict) {
+    switch (verdict) {
+        case fuzz::Verdict::Sound: return BlockProblem::None;
+        case fuzz::Verdict::NoText: return BlockProblem::NoText;
+        case fuzz::Verdict::TooLong: return BlockProblem::TextTooLong;
+        case fuzz::Verdict::OpenHeader: return BlockProblem::OpenHeader;
+        case fuzz::Verdict::TooManyLines: return BlockProblem::TooManyLines;
+    }
+    return BlockProblem::None;
+}
+
+// A damaged block on the simulated PC: the message on standard output, exit 1.
+void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
+    sim::SimConfig config;
+    config.block = block;
+    const sim::SimResult result = sim::Run(config);
+    const PString message = DescribeBlockProblem(problem);
+    const std::string text(reinterpret_cast<const char*>(message.Chars), message.Length);
+    FUZZ_CHECK(result.fault.empty(), "simulator fault: %s", result.fault.c_str());
+    FUZZ_CHECK(result.ended && result.exitCode == 1, "a damaged block must end the run with exit 1");
+    FUZZ_CHECK(text.rfind("Document block damaged: ", 0) == 0, "message \"%s\"", text.c_str());
+    FUZZ_CHECK(result.RowText(1).compare(0, text.size(), text) == 0, "row 1 shows \"%s\", not the message",
+               result.RowText(1).c_str());
+}
+
+// The reader's index of a sound block against the reference, with the block
+// in a buffer of exactly its size, so a read past it is caught.
+void CheckIndex(const std::vector<uint8_t>& block) {
+    const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
+    sim::TheMachine().block = block;
+    static ViewerState state;
+    std::memset(&state, 0, sizeof state);
+    Program = ProgramWide{};
+    BuildLineIndex(state);
+
+    FUZZ_CHECK(state.EndPos == doc.endPos, "EndPos %u, expected %u", state.EndPos, doc.endPos);
+    FUZZ_CHECK(state.BodyStart == doc.bodyStart, "BodyStart %u, expected %u", state.BodyStart, doc.bodyStart);
+    FUZZ_CHECK(state.LastLine == doc.lastLine, "LastLine %u, expected %u", state.LastLine, doc.lastLine);
+    for (uint32_t k = 1; k <= doc.lastLine + 1u; ++k)
+        FUZZ_CHECK(state.LineTable[k] == doc.lineStart[k], "LineTable[%u] = %u, expected %u", k, state.LineTable[k],
+                   doc.lineStart[k]);
+    FUZZ_CHECK(state.LineTable[doc.lastLine + 2] == kPastEndMark, "no end mark after LineTable[%u]",
+               doc.lastLine + 1);
+    FUZZ_CHECK(Program.MenuPickCount == doc.picks.size(), "%u menu picks, expected %zu", Program.MenuPickCount,
+               doc.picks.size());
+    for (size_t n = 0; n < doc.picks.size(); ++n)
+        FUZZ_CHECK(state.MenuPickTable[n + 1] == doc.picks[n], "pick %zu at %u, expected %u", n + 1,
+                   state.MenuPickTable[n + 1], doc.picks[n]);
+    FUZZ_CHECK(Program.PrintAllowed == (doc.headerByte == 'p'), "PrintAllowed wrong for header byte %u",
+               doc.headerByte);
+    FUZZ_CHECK(Program.FileAllowed == (doc.headerByte == 'f'), "FileAllowed wrong for header byte %u",
+               doc.headerByte);
+
+    // LineOf is monotonic: both sides of a line start show it right there.
+    // Sampled lines keep a run short; the last few are always among them.
+    const auto checkLineOf = [&](uint32_t p, uint32_t line) {
+        const uint16_t got = LineOf(state, static_cast<uint16_t>(p));
+        FUZZ_CHECK(got == line, "LineOf(%u) = %u, expected %u", p, got, line);
+    };
+    checkLineOf(0, 1);
+    checkLineOf(doc.endPos + 2u, doc.lastLine ? doc.lastLine : 1);
+    const uint32_t step = doc.lastLine / 64 + 1;
+    for (uint32_t k = 1; k <= doc.lastLine; k += k + 3 > doc.lastLine ? 1 : step) {
+        checkLineOf(doc.lineStart[k], k);
+        checkLineOf(doc.lineStart[k + 1] - 1u, k);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> block(data, data + (size < fuzz::kBlockBytes ? size : fuzz::kBlockBytes));
+    block.resize(fuzz::kBlockBytes, ' ');
+    const BlockProblem expected = Expected(fuzz::Judge(block.data()));
+    const BlockProblem problem = CheckDocumentBlock(block.data());
+    FUZZ_CHECK(problem == expected, "block check says %d, expected %d", static_cast<int>(problem),
+               static_cast<int>(expected));
+    if (problem != BlockProblem::None) {
+        CheckRefused(block, problem);
+    } else {
+        CheckIndex(block);
+    }
+    return 0;
+}

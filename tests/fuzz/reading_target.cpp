@@ -1,0 +1,285 @@
+// Fuzz target: the reader itself on the simulated PC, over any sound block,
+// driven by any key sequence (weighted toward the keys it knows and toward
+// typing into its prompts), on each display adapter, with the printer's
+// status, the disk's room and an old export file drawn from the input.
+// Checked at every wait of the key loop: the screen is the page the block
+// gives for the bottom line shown, that line is one the index holds, and row
+// 25 is the status row; every export that completes is the range computed
+// from the block; the run ends within a bound of platform operations.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/sim/sim.h"
+#include "reference.h"
+#include "viewer/document.h"
+
+namespace {
+
+// Input layout: a fixed head, the text, then the keys.
+struct Head {
+    sim::Adapter adapter;
+    sim::PrinterStatus printer;
+    bool colourParam;
+    bool oldExport;       // OUTFILE is there before the run
+    long long diskRoom;   // bytes the disk accepts; -1 no limit
+    std::string param;
+    uint8_t colours[3];   // status, normal, highlight
+    size_t textLength;
+};
+constexpr size_t kHeadBytes = 8;
+constexpr size_t kMaxKeys = 300;
+// Platform operations a key may take at most (a whole-document print job on
+// CGA stays far below it); a run gets this much per key and one start-up.
+constexpr uint64_t kOpsPerKey = 2000000;
+
+Head ReadHead(const uint8_t* d) {
+    static const sim::Adapter kAdapters[] = {sim::Adapter::Mda, sim::Adapter::Cga, sim::Adapter::Ega,
+                                             sim::Adapter::Vga};
+    static const sim::PrinterStatus kPrinters[] = {sim::PrinterStatus::Ready, sim::PrinterStatus::Busy,
+                                                   sim::PrinterStatus::Offline, sim::PrinterStatus::PaperOut,
+                                                   sim::PrinterStatus::Error};
+    Head h;
+    h.adapter = kAdapters[d[0] & 3];
+    h.printer = (d[0] >> 2 & 7) < 5 ? kPrinters[d[0] >> 2 & 7] : sim::PrinterStatus::Ready;
+    h.colourParam = d[0] & 0x20;
+    h.oldExport = d[0] & 0x40;
+    h.diskRoom = d[0] & 0x80 ? d[1] * 61LL : -1;
+    h.param = d[2] < 230 ? std::to_string(d[2] % 23) : d[2] < 250 ? "$" + std::to_string(d[2] - 230) : " 1x";
+    h.colours[0] = d[3];
+    h.colours[1] = d[4];
+    h.colours[2] = d[5];
+    h.textLength = (d[6] | d[7] << 8) % (fuzz::kTextAreaBytes + 1);
+    return h;
+}
+
+// Keys the reader knows, typing for its prompts, and answers to its
+// questions: one input byte below 0xC0 picks one of these.
+const sim::SimKey kKnownKeys[] = {
+    {80, true}, {80, true}, {72, true}, {72, true}, {81, true}, {81, true}, {73, true}, {71, true}, {79, true},
+    {132, true}, {118, true}, {86, true}, {59, true}, {32, false}, {27, false}, {27, false}, {13, false},
+    {13, false}, {13, false}, {8, false}, {75, true}, {77, true}, {82, true}, {83, true}, {71, true}, {79, true},
+    {'f', false}, {'F', false}, {'r', false}, {'R', false}, {'p', false}, {'P', false}, {'F', false}, {'P', false},
+    {'y', false}, {'Y', false}, {'n', false}, {'N', false}, {'s', false}, {'S', false}, {'w', false}, {'W', false},
+    {'1', false}, {'2', false}, {'3', false}, {'4', false}, {'5', false}, {'6', false}, {'7', false}, {'8', false},
+    {'9', false}, {'0', false}, {'e', false}, {'a', false}, {'x', false}, {'~', false}, {'$', false}, {'-', false},
+    {'+', false}, {'.', false}, {'/', false}, {'O', false}, {'U', false}, {'T', false}, {'I', false}, {'L', false},
+    {120, true}, {121, true}, {122, true}, {123, true}, {124, true}, {125, true}, {126, true}, {127, true},
+    {128, true}, {129, true}, {88, true}, {89, true}, {90, true},
+};
+constexpr size_t kKnownKeyCount = sizeof kKnownKeys / sizeof kKnownKeys[0];
+
+// Key bytes: below 0xC0 a known key; 0xC0-0xDF the next byte as a plain key;
+// 0xE0-0xEF the next byte as an extended key's scan code; 0xF0-0xFE: the key
+// after it is typed ahead; 0xFF Ctrl-Break.
+std::vector<sim::SimKey> ReadKeys(const uint8_t* d, size_t size) {
+    std::vector<sim::SimKey> keys;
+    bool ahead = false;
+    for (size_t i = 0; i < size && keys.size() < kMaxKeys; ++i) {
+        sim::SimKey key;
+        const uint8_t b = d[i];
+        if (b < 0xC0) {
+            key = kKnownKeys[b % kKnownKeyCount];
+        } else if (b < 0xF0) {
+            if (++i == size) break;
+            key.code = d[i];
+            key.extended = b >= 0xE0;
+        } else if (b < 0xFF) {
+            ahead = true;
+            continue;
+        } else {
+            key.ctrlBreak = true;
+        }
+        key.typeAhead = ahead;
+        ahead = false;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// FUZZ_TRACE=1 describes a run on standard error, to follow a saved input.
+bool Tracing() {
+    static const bool tracing = std::getenv("FUZZ_TRACE") != nullptr;
+    return tracing;
+}
+
+// The keys as docsim --keys tokens.
+void TraceKeys(const std::vector<sim::SimKey>& keys) {
+    for (const sim::SimKey& key : keys) {
+        if (key.ctrlBreak) std::fprintf(stderr, "%sCtrl-Break ", key.typeAhead ? "+" : "");
+        else if (key.extended) std::fprintf(stderr, "%sext:%u ", key.typeAhead ? "+" : "", key.code);
+        else std::fprintf(stderr, "%s0x%02X ", key.typeAhead ? "+" : "", key.code);
+    }
+    std::fprintf(stderr, "\n");
+}
+
+// The export folder, emptied before each run; removed when the process ends.
+std::string gFolder;
+
+void EmptyFolder() {
+    if (DIR* dir = opendir(gFolder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.' || (entry->d_name[1] != 0 && entry->d_name[1] != '.'))
+                unlink((gFolder + "/" + entry->d_name).c_str());
+        }
+        closedir(dir);
+    }
+}
+
+const std::string& Folder() {
+    if (gFolder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/reading-fuzz-XXXXXX";
+        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "no temporary folder in %s", pattern.c_str());
+        gFolder = pattern;
+        std::atexit([] {
+            EmptyFolder();
+            rmdir(gFolder.c_str());
+        });
+    }
+    return gFolder;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string RowOf(const uint8_t* page, int row) {
+    std::string text;
+    for (int column = 0; column < 80; ++column) text += static_cast<char>(page[((row - 1) * 80 + column) * 2]);
+    return text;
+}
+
+uint8_t AttrOf(const uint8_t* page, int column, int row) { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }
+
+// The status row for a bottom line, as the key loop leaves it.
+std::string StatusRow(const fuzz::RefDoc& doc, uint32_t bottom) {
+    std::string row(17, ' ');
+    row += "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ";
+    if (doc.headerByte == 'f' || doc.headerByte == 'p') row.replace(8, 9, "<P>rint, ");
+    row.replace(0, 7, bottom < doc.lastLine ? " More.." : " End   ");
+    std::string number = std::to_string(bottom);
+    row.replace(75, 4, std::string(4 - number.size(), ' ') + number);
+    row += ' ';
+    return row;
+}
+
+struct Checker {
+    const fuzz::RefDoc& doc;
+    bool typedAhead = false;
+    long bottom = -1;      // the bottom line at the last key-loop wait
+    int keyLoopWaits = 0;
+    int exports = 0;
+
+    // The key loop's wait: it writes the position indicator as console text
+    // just before it reads the key; no other key read follows console text.
+    void Wait(const sim::WaitView& view) {
+        if (Tracing())
+            std::fprintf(stderr, "wait: key %d, console text %d, key %zu next, row 25 \"%s\"\n", view.key,
+                         view.consoleText, view.nextKey, RowOf(view.page, 25).c_str());
+        if (!view.key || !view.consoleText) return;
+        ++keyLoopWaits;
+        const std::string status = RowOf(view.page, 25);
+        const std::string shown = status.substr(75, 4);
+        const long b = std::strtol(shown.c_str(), nullptr, 10);
+        FUZZ_CHECK(b >= 23 && b - 22 <= (doc.lastLine ? doc.lastLine : 1),
+                   "bottom line %ld shown, outside the index (%u lines)", b, doc.lastLine);
+        FUZZ_CHECK(status == StatusRow(doc, static_cast<uint32_t>(b)), "row 25 at the key loop is \"%s\"",
+                   status.c_str());
+        for (int column = 2; column <= 80; ++column)
+            FUZZ_CHECK(AttrOf(view.page, column, 25) == AttrOf(view.page, 1, 25),
+                       "row 25 column %d in another attribute", column);
+        if (doc.headerByte) {
+            const std::string title = RowOf(view.page, 1);
+            FUZZ_CHECK(title == fuzz::TitleRow(doc), "row 1 is \"%s\"", title.c_str());
+        }
+        for (int row = 2; row <= 24; ++row) {
+            const uint32_t line = static_cast<uint32_t>(b - 24 + row);
+            const std::string shownRow = RowOf(view.page, row), expected = fuzz::LineRow(doc, line);
+            FUZZ_CHECK(shownRow == expected, "row %d (line %u, bottom %ld) is \"%s\", expected \"%s\"", row, line, b,
+                       shownRow.c_str(), expected.c_str());
+        }
+        bottom = b;
+    }
+
+    // A closed export holds one of the job's possible ranges, whole unless
+    // a write fell short or a typed-ahead key may have cancelled the job.
+    void FileClosed(const std::string& name, const std::string& path, bool complete) {
+        FUZZ_CHECK(bottom >= 0, "%s written before the key loop ran", name.c_str());
+        const std::string written = ReadFile(path);
+        uint32_t from[2], to[2];
+        fuzz::WholeRange(doc, from[0], to[0]);
+        fuzz::ScreenRange(doc, static_cast<uint32_t>(bottom), from[1], to[1]);
+        bool prefix = false;
+        for (int range = 0; range < 2; ++range) {
+            for (int codes = 0; codes < 2; ++codes) {
+                const std::string expected = fuzz::Export(doc, from[range], to[range], codes);
+                if (written == expected) {
+                    ++exports;
+                    return;
+                }
+                prefix = prefix || expected.compare(0, written.size(), written) == 0;
+            }
+        }
+        FUZZ_CHECK(prefix && (!complete || typedAhead), "%s holds %zu bytes that no export of the block gives%s",
+                   name.c_str(), written.size(), prefix ? " in full" : "");
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kHeadBytes) return 0;
+    const Head head = ReadHead(data);
+    const size_t textLength = head.textLength < size - kHeadBytes ? head.textLength : size - kHeadBytes;
+    const std::vector<uint8_t> text(data + kHeadBytes, data + kHeadBytes + textLength);
+    const std::vector<uint8_t> block = fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2]);
+    if (CheckDocumentBlock(block.data()) != BlockProblem::None) return 0;  // the block target's ground
+    const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
+
+    sim::SimConfig config;
+    config.adapter = head.adapter;
+    config.block = block;
+    if (head.colourParam) config.params = {head.param};
+    config.keys = ReadKeys(data + kHeadBytes + textLength, size - kHeadBytes - textLength);
+    if (Tracing()) TraceKeys(config.keys);
+    config.dir = Folder();
+    config.printer = head.printer;
+    config.fullAfter = head.diskRoom;
+    config.opLimit = kOpsPerKey;
+    config.runLimit = kOpsPerKey * (config.keys.size() + 1);
+
+    EmptyFolder();
+    if (head.oldExport) std::ofstream(config.dir + "/OUTFILE") << "an earlier export\r\n";
+    Checker checker{doc};
+    for (const sim::SimKey& key : config.keys) checker.typedAhead = checker.typedAhead || key.typeAhead;
+    config.onWait = [&](const sim::WaitView& view) { checker.Wait(view); };
+    config.onFileClosed = [&](const std::string& name, const std::string& path, bool complete) {
+        checker.FileClosed(name, path, complete);
+    };
+
+    const sim::SimResult result = sim::Run(config);
+    if (Tracing())
+        std::fprintf(stderr, "%d key loop waits, %d exports, %llu operations, %s\n", checker.keyLoopWaits,
+                     checker.exports, static_cast<unsigned long long>(result.operations),
+                     result.ended ? "ended" : "waiting");
+    FUZZ_CHECK(result.fault.empty(), "simulator fault: %s", result.fault.c_str());
+    FUZZ_CHECK(result.ended || result.waiting, "the run neither ended nor waited");
+    FUZZ_CHECK(!result.ended || result.exitCode == 0, "exit code %d", result.exitCode);
+    if (result.ended && checker.keyLoopWaits > 0) {
+        // The exit leaves a blank screen in the start-up attribute and the cursor shown.
+        for (int cell = 0; cell < 2000; ++cell)
+            FUZZ_CHECK(result.page[cell * 2] == ' ' && result.page[cell * 2 + 1] == 0x07,
+                       "cell %d not cleared at the exit", cell);
+        FUZZ_CHECK(result.cursorVisible, "the cursor stays hidden after the exit");
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The reference reading of a block: written from the layout and text rules
+// alone, so that a fault in the reader's index or renderer shows as a difference.
+#include "reference.h"
+
+namespace fuzz {
+namespace {
+
+constexpr uint8_t kCr = 13;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kLink = 15;
+
+bool IsHeader(uint8_t c) { return c == '#' || c == 'f' || c == 'p'; }
+bool IsStyle(uint8_t c) { return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17; }
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+size_t TextEnd(const uint8_t* block) { return block[0] | block[1] << 8; }
+
+}  // namespace
+
+Verdict Judge(const uint8_t* block) {
+    const size_t textEnd = TextEnd(block);
+    if (textEnd == 0) return Verdict::NoText;
+    if (textEnd > kTextAreaBytes + 1) return Verdict::TooLong;
+    const uint8_t* text = block + 8;
+    const size_t length = textEnd - 1;
+    size_t body = 0;
+    if (length > 0 && IsHeader(text[0])) {
+        while (body < length && text[body] != kCr) ++body;
+        if (body == length) return Verdict::OpenHeader;
+        ++body;
+    }
+    size_t lines = 0;
+    for (size_t i = body; i < length; ++i) lines += text[i] == kCr;
+    if (body < length && text[length - 1] != kCr) ++lines;  // the unterminated last line
+    return lines > kMaxLineEnds ? Verdict::TooManyLines : Verdict::Sound;
+}
+
+RefDoc ReadDoc(const uint8_t* block) {
+    RefDoc doc;
+    doc.endPos = static_cast<uint16_t>(TextEnd(block) - 1);
+    doc.text.assign(block + 7, block + 8 + doc.endPos);
+    doc.text[0] = 0;
+    uint32_t p = 1;
+    if (doc.endPos >= 1 && IsHeader(doc.text[1])) {
+        doc.headerByte = doc.text[1];
+        while (doc.text[p] != kCr) ++p;
+        ++p;
+    }
+    doc.bodyStart = static_cast<uint16_t>(p);
+    doc.lineStart = {0, doc.bodyStart};
+    for (uint32_t j = p; j <= doc.endPos; ++j) {
+        const uint8_t c = doc.text[j];
+        if (c == kCr) doc.lineStart.push_back(static_cast<uint16_t>(j + 1));
+        if (c == kLink && doc.lineStart.size() - 1 <= 99 && doc.picks.size() < 9) doc.picks.push_back(static_cast<uint16_t>(j));
+    }
+    if (p <= doc.endPos && doc.text[doc.endPos] != kCr) doc.lineStart.push_back(static_cast<uint16_t>(doc.endPos + 2));
+    doc.lastLine = static_cast<uint16_t>(doc.lineStart.size() - 2);
+    return doc;
+}
+
+std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status, uint8_t normal, uint8_t highlight) {
+    std::vector<uint8_t> block(kBlockBytes, ' ');
+    const size_t textEnd = text.size() + 1;
+    block[0] = static_cast<uint8_t>(textEnd);
+    block[1] = static_cast<uint8_t>(textEnd >> 8);
+    block[2] = 5;
+    for (size_t i = 3; i < 8; ++i) block[i] = 'Z';
+    for (size_t i = 0; i < text.size() && i < kTextAreaBytes; ++i) block[8 + i] = text[i];
+    block[kBlockBytes - 3] = status;
+    block[kBlockBytes - 2] = normal;
+    block[kBlockBytes - 1] = highlight;
+    return block;
+}
+
+std::string TitleRow(const RefDoc& doc) {
+    std::string row;
+    if (doc.headerByte != 0) {
+        for (uint32_t p = 2; doc.At(p) != kCr && row.size() < 80; ++p) {
+            if (doc.At(p) == kTab) row += "        ";
+            else row += static_cast<char>(doc.At(p));
+        }
+    }
+    row.resize(80, ' ');
+    row[79] = ' ';
+    return row;
+}
+
+std::string LineRow(const RefDoc& doc, uint32_t line) {
+    std::string row;
+    if (line >= 1 && line <= doc.lastLine) {
+        for (uint32_t p = doc.lineStart[line]; doc.At(p) != kCr && row.size() < 80;) {
+            const uint8_t c = doc.At(p++);
+            if (c == kTab) {
+                row += "        ";
+            } else if (c == kLink) {
+                while (IsDigit(doc.At(p))) ++p;
+            } else if (!IsStyle(c)) {
+                row += static_cast<char>(c);
+            }
+        }
+    }
+    row.resize(80, ' ');
+    return row;
+}
+
+std::string Export(const RefDoc& doc, uint32_t from, uint32_t to, bool styleCodes) {
+    std::string out;
+    const auto put = [&](uint8_t c) {
+        if (c == kCr) out += "\r\n";
+        else if (c == kTab) out += "        ";
+        else if (!IsStyle(c) || styleCodes) out += static_cast<char>(c);
+    };
+    uint32_t p = from;
+    while (p <= to) {
+        // A link's code and digits never reach the file; style codes right after the code do.
+        while (p <= to && doc.At(p) == kLink) {
+            for (++p; p <= to && IsStyle(doc.At(p)); ++p) put(doc.At(p));
+            while (p <= to && IsDigit(doc.At(p))) ++p;
+        }
+        if (p > to) break;
+        put(doc.At(p++));
+    }
+    return out;
+}
+
+void WholeRange(const RefDoc& doc, uint32_t& from, uint32_t& to) {
+    from = doc.bodyStart;
+    to = doc.lineStart[doc.lastLine + 1] - 1u;
+}
+
+void ScreenRange(const RefDoc& doc, uint32_t bottom, uint32_t& from, uint32_t& to) {
+    const uint32_t top = bottom > 22 ? bottom - 22 : 1;
+    const uint32_t last = bottom < doc.lastLine ? bottom : doc.lastLine;
+    if (top > last) {
+        from = 1;
+        to = 0;
+        return;
+    }
+    from = doc.lineStart[top];
+    to = doc.lineStart[last + 1] - 1u;
+}
+
+}  // namespace fuzz
