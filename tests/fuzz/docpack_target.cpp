@@ -2,7 +2,8 @@
 // without colour options. Either every error names a line and column inside
 // the source in one clear line, or the block built passes the reader's block
 // check, agrees with the reader's index, and its extracted source builds the
-// same block again.
+// same block again. Or any bytes as the text of a block: what extract writes
+// builds that block again, byte for byte.
 #include <string>
 #include <vector>
 
@@ -85,11 +86,33 @@ void CheckRoundTrip(const docpack::PackResult& result, bool raw, const docpack::
     FUZZ_CHECK(rawAgain.text == result.text, "the --raw extract builds another text");
 }
 
+// A block someone else made: extract, then build.
+void CheckExtract(const std::vector<uint8_t>& text, const docpack::Colours& colours) {
+    const std::vector<uint8_t> block = docpack::MakeBlock(text, colours);
+    if (!docpack::BlockConcerns(block.data()).empty()) return;  // extract warns, build would refuse
+    if (!docpack::FindMarkers(text).empty()) return;            // a marker in the text: build refuses it
+    const docpack::PackResult again = docpack::PackSource(docpack::WriteSource(text, colours), {});
+    FUZZ_CHECK(!again.HasErrors(), "the extract of a block does not build: %s",
+               docpack::FormatDiagnostic("extracted", again.diagnostics.front()).c_str());
+    FUZZ_CHECK(again.text == text, "the extract of a block builds another text");
+    FUZZ_CHECK(again.colours == colours, "the extract of a block builds other colours");
+}
+
 }  // namespace
 
-// Byte 0: bit 0 --raw, bit 1 colour options from bytes 1-3; the rest is the source.
+// Byte 0: bit 0 --raw, bit 1 colour options from bytes 1-3, bit 2 the rest
+// is a block's text rather than a source.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
+    if (data[0] & 4) {
+        const size_t length = size - 4 < docpack::kTextAreaSize ? size - 4 : docpack::kTextAreaSize;
+        docpack::Colours colours;
+        colours.status = data[1];
+        colours.normal = data[2];
+        colours.highlight = data[3];
+        CheckExtract(std::vector<uint8_t>(data + 4, data + 4 + length), colours);
+        return 0;
+    }
     docpack::PackOptions options;
     options.raw = data[0] & 1;
     if (data[0] & 2) {

@@ -67,6 +67,10 @@ for name, data in {
     'unterminated-end': source(0, b'#T\r\nline\r\nlast{end}ignored'),
     'errors': source(0, b'#T{b}x\n{link 0}{link 99}{bad}{x}{link #none}{#a}{#a}\xff\x80{\n\x0f\x01\xe2\x99\xaa'),
     'raw-links': source(1, b'pRaw\n\x0f2 to two\n\x0f1\x03x\x04\r\n\x0f\n'),
+    # bit 2: a block's text, extracted and built again
+    'extract-guide': source(4, guide, b'\x90\x1f\x1b'),
+    'extract-odd-bytes': source(4, picks + b'{\x00\xff\x0f\x0f12\x0f0\x0f99999\x03\x0f\x043x\ttab}\r\x0a\x01',
+                                b'\x07\x70\x0f'),
 }.items():
     write('docpack', name, data)
 
