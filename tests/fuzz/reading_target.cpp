@@ -160,6 +160,14 @@ std::string RowOf(const uint8_t* page, int row) {
 
 uint8_t AttrOf(const uint8_t* page, int column, int row) { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }
 
+// Whether a row of the page shows these 80 characters.
+bool Shows(const uint8_t* page, int row, const std::string& text) {
+    for (int column = 0; column < 80; ++column) {
+        if (page[((row - 1) * 80 + column) * 2] != static_cast<uint8_t>(text[column])) return false;
+    }
+    return true;
+}
+
 // The status row for a bottom line, as the key loop leaves it.
 std::string StatusRow(const fuzz::RefDoc& doc, uint32_t bottom) {
     std::string row(17, ' ');
@@ -173,7 +181,16 @@ std::string StatusRow(const fuzz::RefDoc& doc, uint32_t bottom) {
 }
 
 struct Checker {
+    explicit Checker(const fuzz::RefDoc& d) : doc(d) {}
+
     const fuzz::RefDoc& doc;
+    std::vector<std::string> rows;  // reference rows by line (0: the title), each made when first needed
+
+    const std::string& Row(uint32_t line) {
+        if (rows.empty()) rows.resize(doc.lastLine + 24u);
+        if (rows[line].empty()) rows[line] = line == 0 ? fuzz::TitleRow(doc) : fuzz::LineRow(doc, line);
+        return rows[line];
+    }
     bool typedAhead = false;
     long bottom = -1;      // the bottom line at the last key-loop wait
     int keyLoopWaits = 0;
@@ -197,15 +214,12 @@ struct Checker {
         for (int column = 2; column <= 80; ++column)
             FUZZ_CHECK(AttrOf(view.page, column, 25) == AttrOf(view.page, 1, 25),
                        "row 25 column %d in another attribute", column);
-        if (doc.headerByte) {
-            const std::string title = RowOf(view.page, 1);
-            FUZZ_CHECK(title == fuzz::TitleRow(doc), "row 1 is \"%s\"", title.c_str());
-        }
+        if (doc.headerByte)
+            FUZZ_CHECK(Shows(view.page, 1, Row(0)), "row 1 is \"%s\"", RowOf(view.page, 1).c_str());
         for (int row = 2; row <= 24; ++row) {
             const uint32_t line = static_cast<uint32_t>(b - 24 + row);
-            const std::string shownRow = RowOf(view.page, row), expected = fuzz::LineRow(doc, line);
-            FUZZ_CHECK(shownRow == expected, "row %d (line %u, bottom %ld) is \"%s\", expected \"%s\"", row, line, b,
-                       shownRow.c_str(), expected.c_str());
+            FUZZ_CHECK(Shows(view.page, row, Row(line)), "row %d (line %u, bottom %ld) is \"%s\", expected \"%s\"",
+                       row, line, b, RowOf(view.page, row).c_str(), Row(line).c_str());
         }
         bottom = b;
     }
@@ -259,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     EmptyFolder();
     if (head.oldExport) std::ofstream(config.dir + "/OUTFILE") << "an earlier export\r\n";
-    Checker checker{doc};
+    Checker checker(doc);
     for (const sim::SimKey& key : config.keys) checker.typedAhead = checker.typedAhead || key.typeAhead;
     config.onWait = [&](const sim::WaitView& view) { checker.Wait(view); };
     config.onFileClosed = [&](const std::string& name, const std::string& path, bool complete) {
