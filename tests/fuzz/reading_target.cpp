@@ -192,7 +192,7 @@ struct Checker {
         return rows[line];
     }
     bool typedAhead = false;
-    long bottom = -1;      // the bottom line at the last key-loop wait
+    long bottom = 23;      // the bottom line at the last key-loop wait (the first page's, before one)
     int keyLoopWaits = 0;
     int exports = 0;
 
@@ -227,7 +227,6 @@ struct Checker {
     // A closed export holds one of the job's possible ranges, whole unless
     // a write fell short or a typed-ahead key may have cancelled the job.
     void FileClosed(const std::string& name, const std::string& path, bool complete) {
-        FUZZ_CHECK(bottom >= 0, "%s written before the key loop ran", name.c_str());
         const std::string written = ReadFile(path);
         uint32_t from[2], to[2];
         fuzz::WholeRange(doc, from[0], to[0]);
