@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/version.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -34,6 +35,7 @@ const char kUsage[] =
     "  --lpt1 PATH    the file that receives every byte sent to LPT1\n"
     "  --full-after N the disk takes N bytes of file output, then every write fails\n"
     "  --help         this text\n"
+    "  --version      the version\n"
     "\n"
     "Keys, separated by blanks: one character is that plain key; \"text\" types each character (\\\" and \\\\\n"
     "inside); 0xNN is the plain key with code NN; ext:N the extended key with scan code N; names: Esc Enter\n"
@@ -73,14 +75,22 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A folder or an unreadable file is refused like a missing one.
+// Reads the file in one go: built readers are over a megabyte. A folder or an
+// unreadable file is refused like a missing one.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    uint8_t chunk[4096];
+    struct stat info {};
+    bool failed = fstat(fileno(in), &info) != 0 || S_ISDIR(info.st_mode);
+    if (!failed && S_ISREG(info.st_mode)) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    }
+    // Pipes and a file that grew while read: whatever remains.
+    uint8_t chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(in) != 0;
+    while (!failed && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    failed = failed || std::ferror(in) != 0;
     std::fclose(in);
     return !failed;
 }
@@ -93,6 +103,10 @@ int ParseArguments(int argc, char** argv, sim::SimConfig& config, std::string& f
         std::string arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << host::VersionLine("docsim") << "\n";
             return 0;
         }
         if (arg == "--") {

@@ -193,11 +193,19 @@ bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, st
         return true;
     }
     static const uint8_t kMarker[6] = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
+    // A marker counts where a whole block fits around it: from offset 2 up to
+    // the last offset that leaves room for the rest of the block.
     size_t found = 0, count = 0;
-    for (size_t at = 2; at + kBlockBytes - 2 <= file.size(); ++at) {
-        if (std::memcmp(&file[at], kMarker, sizeof kMarker) != 0) continue;
-        found = at - 2;
-        ++count;
+    if (file.size() > kBlockBytes) {
+        const uint8_t* start = file.data();
+        const size_t last = file.size() + 2 - kBlockBytes;
+        for (size_t at = 2; at <= last && count < 2;) {
+            const void* hit = memmem(start + at, last - at + sizeof kMarker, kMarker, sizeof kMarker);
+            if (!hit) break;
+            found = static_cast<size_t>(static_cast<const uint8_t*>(hit) - start) - 2;
+            ++count;
+            at = found + 3;
+        }
     }
     if (count == 0) {
         error = "no document block in the file (no marker with room for a whole block)";
