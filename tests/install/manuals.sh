@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The manual pages are lint-clean for mandoc and groff, man -l shows them
-# without a warning, and every option the tools' --help names is in its page.
+# without a warning, they carry the project's version, and every option the
+# tools' --help names is in its page.
 set -u
-man_dir=$1 docpack=$2 docsim=$3
+man_dir=$1 docpack=$2 docsim=$3 version=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -14,6 +15,7 @@ for page in "$man_dir"/docpack.1 "$man_dir"/docsim.1 "$man_dir"/docreader.1; do
   [[ -z $out ]] || fail "groff -ww $name: $out"
   out=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
   [[ -z $out ]] || fail "man -l $name: $out"
+  grep -q "^\.TH .* \"docreader $version\"" "$page" || fail "$name does not say version $version in .TH"
 done
 
 for tool in "$docpack" "$docsim"; do
