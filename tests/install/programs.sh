@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every program answers --version with the project's version, the readers
-# answer --help in 80 columns, and anything but a lone --help or --version
+# Every program answers --version with the project's version, the readers and
+# docsim answer --help in 80 columns, and anything but a lone --help or --version
 # still goes to the reader itself (which here, without a terminal, refuses).
 set -u
 docpack=$1 docsim=$2 reader=$3 guide=$4 version=$5
@@ -13,10 +13,10 @@ for program in "$docpack" "$docsim" "$reader" "$guide"; do
   [[ $line =~ ^$name\ ${version//./\\.}( \(git [^\)]+\))?$ ]] || fail "$name --version says: $line"
 done
 
-for program in "$reader" "$guide"; do
+for program in "$reader" "$guide" "$docsim"; do
   name=$(basename "$program")
   help=$("$program" --help </dev/null) || fail "$name --help exits $?"
-  [[ $help == "usage: $name [SCHEME]"* ]] || fail "$name --help starts: ${help%%$'\n'*}"
+  [[ $name == docsim || $help == "usage: $name [SCHEME]"* ]] || fail "$name --help starts: ${help%%$'\n'*}"
   while IFS= read -r row; do
     (( ${#row} <= 80 )) || fail "$name --help line over 80 columns: $row"
   done <<<"$help"
