@@ -65,9 +65,11 @@ std::string BlockOf(const std::string& source, PackOptions options = {}) {
 
 TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
     Write("doc.txt", kDoc);
+    Write("reader", "\x7f" "ELF" + BlockOf(kDoc) + "code");
     const std::string doc = Path("doc.txt");
     const std::vector<std::vector<std::string>> cases = {
         {},
+        {"patch", Path("reader"), "-o", Path("x")},
         {"frob", doc},
         {"build", doc},
         {"build", doc, "-o"},

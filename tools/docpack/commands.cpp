@@ -282,14 +282,23 @@ int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
 }
 
 int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string readerPath;
-    std::string why;
-    if (cl.operands.size() == 1 && !FindBaseReader("docreader", readerPath, why)) {
-        err << "docpack: " << why << "; name the reader: docpack patch READER SOURCE -o OUTPUT\n";
-        return 2;
-    }
-    if (cl.operands.size() == 2) readerPath = cl.operands[0];
     const std::string& sourcePath = cl.operands.back();
+    std::string readerPath = cl.operands.size() == 2 ? cl.operands[0] : "";
+    std::string why;
+    if (readerPath.empty()) {
+        // The likely slip with the short form: the reader given, the source left out.
+        std::string sourceData;
+        if (sourcePath != "-") {
+            if (!ReadInput(sourcePath, in, sourceData, err)) return 1;
+            if (!FindMarkers(std::vector<uint8_t>(sourceData.begin(), sourceData.end())).empty()) {
+                return Usage(err, sourcePath + " is a reader, not a source: docpack patch READER SOURCE -o OUTPUT");
+            }
+        }
+        if (!FindBaseReader("docreader", readerPath, why)) {
+            err << "docpack: " << why << "; name the reader: docpack patch READER SOURCE -o OUTPUT\n";
+            return 2;
+        }
+    }
     std::string readerData;
     if (!ReadInput(readerPath, in, readerData, err)) return 1;
     std::vector<uint8_t> reader(readerData.begin(), readerData.end());
