@@ -17,6 +17,9 @@ namespace md {
 namespace {
 
 constexpr int kScreenRows = 23;  // document rows of one screen
+// Alt-0 shows the document from line 1 while the first menu pick is on one
+// of these lines; further down it puts the pick's line on row 9.
+constexpr size_t kAltZeroRows = 8;
 constexpr int kMaxTitleColumns = 80;
 const char kStartName[] = "the start (title, contents, introduction)";
 
@@ -153,7 +156,7 @@ private:
                 ++section;
             }
             writer_.TopBlock(node);
-            if (node == cmark_node_first_child(root_) && node == firstTitle_) bannerLines_ = parts_[0].lines.size();
+            if (section == 0 && node == firstTitle_) bannerEnd_ = parts_[0].lines.size();
         }
         if (section > 0) WayBack(section - 1);
     }
@@ -168,7 +171,7 @@ private:
         if (page > 0) {
             Append(line, Text("    9", pos, Style::kBold));
             line.push_back(LinkTo(PageAnchor(page), pos));
-            Append(line, Text("  the contents, page " + std::to_string(page + 1), pos));
+            Append(line, Text("  Contents, page " + std::to_string(page + 1), pos));
         }
         writer_.EmitText(line, pos);
     }
@@ -235,17 +238,20 @@ private:
         const std::vector<Line>& start = parts_[0].lines;
         if (!menu_) {
             add(start, 0);
-        } else if (!HasLinks(start) && start.size() + 1 + menuPages_[0].lines.size() <= kScreenRows) {
-            add(start, 0);
-            blank();
-            add(menuPages_[0].lines, 0);
         } else {
-            const size_t banner = bannerLines_;
-            add(start, 0, 0, banner);
+            // After the introduction, or the title's box, or first: the first
+            // of these from which Alt-0 still shows line 1.
+            size_t at = 0;
+            if (!HasLinks(start) && start.size() + 3 <= kAltZeroRows) {
+                at = start.size();
+            } else if (bannerEnd_ > 0 && bannerEnd_ + 3 <= kAltZeroRows) {
+                at = bannerEnd_;
+            }
+            add(start, 0, 0, at);
             blank();
             add(menuPages_[0].lines, 0);
             blank();
-            add(start, 0, banner);
+            add(start, 0, at);
         }
         for (size_t p = 1; p < parts_.size(); ++p) {
             blank();
@@ -349,7 +355,7 @@ private:
     BlockWriter writer_;
     cmark_node* root_ = nullptr;
     cmark_node* firstTitle_ = nullptr;
-    size_t bannerLines_ = 0;  // the title's box when it opens the document
+    size_t bannerEnd_ = 0;  // the line after the title's box, when it stands before the sections
     bool menu_ = false;
     std::vector<cmark_node*> sections_;                 // the top-level level-2 headings
     std::vector<std::pair<size_t, size_t>> pages_;      // sections [first, last) of each menu page

@@ -156,9 +156,45 @@ bool ColumnWidths(const Table& table, int room, std::vector<int>& widths) {
         return true;
     }
     if (sum(least) > room) return false;
-    widths = least;
+    // Columns whose text fits a fair share of the room keep it on one line;
+    // the others share what is left.
+    widths.assign(columns, 0);
+    int left = room;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        size_t open = 0;
+        for (size_t c = 0; c < columns; ++c) open += widths[c] == 0 ? 1 : 0;
+        for (size_t c = 0; c < columns && open > 0; ++c) {
+            if (widths[c] == 0 && natural[c] <= left / static_cast<int>(open)) {
+                widths[c] = natural[c];
+                left -= natural[c];
+                settled = false;
+            }
+        }
+    }
+    int needed = 0, wanted = 0;
+    for (size_t c = 0; c < columns; ++c) {
+        needed += widths[c] == 0 ? least[c] : 0;
+        wanted += widths[c] == 0 ? natural[c] : 0;
+    }
+    if (needed > left) {
+        widths = least;  // the short columns give up their room
+    } else {
+        for (size_t c = 0; c < columns; ++c) {
+            if (widths[c] == 0) widths[c] = std::max(least[c], left * natural[c] / std::max(1, wanted));
+        }
+        // Shares rounded up to a column's widest word may overshoot the room.
+        while (sum(widths) > room) {
+            size_t widest = 0;
+            for (size_t c = 0; c < columns; ++c) {
+                if (widths[c] - least[c] > widths[widest] - least[widest]) widest = c;
+            }
+            --widths[widest];
+        }
+    }
+    left = room - sum(widths);
     // Each spare column goes where the cell text lacks the most room.
-    for (int spare = room - sum(least); spare > 0; --spare) {
+    for (; left > 0; --left) {
         size_t best = columns;
         for (size_t c = 0; c < columns; ++c) {
             if (widths[c] < natural[c] && (best == columns || natural[c] - widths[c] > natural[best] - widths[best])) {
