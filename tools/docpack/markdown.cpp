@@ -213,7 +213,7 @@ private:
                              h.pos);
         }
         if (page + 1 < pages_.size()) {
-            writer_.EmitText(MenuEntry(9, PageAnchor(page + 1), "More sections", pos), pos);
+            writer_.EmitText(MenuEntry(9, PageAnchor(page + 1), "Contents, page " + std::to_string(page + 2), pos), pos);
         }
         writer_.Blank();
         writer_.EmitText(Text(page == 0 ? "A digit opens its section, Alt and the digit from anywhere; Home or "
@@ -228,12 +228,14 @@ private:
         std::vector<std::pair<Line, size_t>> body;
         const auto add = [&](const std::vector<Line>& lines, size_t part, size_t from = 0, size_t to = SIZE_MAX) {
             for (size_t i = from; i < lines.size() && i < to; ++i) {
-                if (lines[i].atoms.empty() && (body.empty() || body.back().first.atoms.empty())) continue;
+                if (i == from && lines[i].atoms.empty() && (body.empty() || body.back().first.atoms.empty())) continue;
                 body.push_back({lines[i], part});
             }
         };
         const auto blank = [&] {
-            if (!body.empty()) body.push_back({Line{{}, body.back().first.pos, -1}, body.back().second});
+            if (!body.empty() && !body.back().first.atoms.empty()) {
+                body.push_back({Line{{}, body.back().first.pos, -1}, body.back().second});
+            }
         };
         const std::vector<Line>& start = parts_[0].lines;
         if (!menu_) {
@@ -305,7 +307,7 @@ private:
         for (char c : TitleBytes()) text.push_back(static_cast<uint8_t>(c));
         text.push_back(kCr);
         std::vector<size_t> partBytes(parts_.size()), partLines(parts_.size());
-        SourcePos overBytes{}, overLines{};
+        SourcePos overBytes, overLines;  // where the text passes each limit
         for (size_t i = 0; i < body.size(); ++i) {
             const std::vector<uint8_t> bytes =
                 Encode(body[i].first.atoms, [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; });
@@ -313,7 +315,9 @@ private:
             text.push_back(kCr);
             partBytes[body[i].second] += bytes.size() + 1;
             ++partLines[body[i].second];
-            if (text.size() > kTextAreaSize && overBytes.line == 0) overBytes = body[i].first.pos;
+            if (text.size() > kTextAreaSize && text.size() - bytes.size() - 1 <= kTextAreaSize) {
+                overBytes = body[i].first.pos;
+            }
             if (i + 1 == kMaxBodyLineEnds + 1) overLines = body[i].first.pos;
         }
         const PackOptions& c = options_.colours;

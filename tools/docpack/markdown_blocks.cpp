@@ -215,15 +215,25 @@ void BlockWriter::SectionRule(const Run& text, SourcePos pos, int anchor, int nu
 
 void BlockWriter::CodeBlock(cmark_node* node) {
     const SourcePos pos = PosOf(node);
-    size_t from = OffsetOf(node);
+    const std::string& source = source_.Text();
+    size_t lineStart = OffsetOf(node);  // the source line of each code line
+    int fenceLength = 0, fenceOffset = 0;
+    char fence = 0;
+    if (cmark_node_get_fenced(node, &fenceLength, &fenceOffset, &fence)) {
+        lineStart = std::min(source.size(), source.find('\n', lineStart) + 1);
+    }
     std::string code = Literal(node);
     if (!code.empty() && code.back() == '\n') code.pop_back();
     std::vector<Run> lines;
+    std::vector<SourcePos> linePos;
     int widest = 0;
     for (size_t start = 0; start <= code.size();) {
         size_t end = code.find('\n', start);
         if (end == std::string::npos) end = code.size();
         const std::string text = code.substr(start, end - start);
+        linePos.push_back(source_.PosAt(lineStart));
+        size_t from = lineStart;
+        lineStart = std::min(source.size(), source.find('\n', lineStart) + 1);
         // Tabs to stops of 8 within the code, as the author's editor shows them.
         Run line;
         for (size_t piece = 0; piece <= text.size();) {
@@ -231,7 +241,7 @@ void BlockWriter::CodeBlock(cmark_node* node) {
             if (tab == std::string::npos) tab = text.size();
             chars_.Append(text.substr(piece, tab - piece), from, Style::kPlain, line, true);
             if (tab == text.size()) break;
-            const size_t found = source_.Text().find('\t', from);
+            const size_t found = source.find('\t', from);
             if (found != std::string::npos) from = found + 1;
             Append(line, Bytes(std::string(static_cast<size_t>(8 - Columns(line) % 8), ' '),
                                line.empty() ? pos : line.back().pos));
@@ -245,8 +255,8 @@ void BlockWriter::CodeBlock(cmark_node* node) {
     const bool top = frames_.empty();
     const int before = top ? 0 : width_ - Room();  // the margin and the frames' prefixes
     const int lead = std::max(0, std::min(top ? 2 + kCodeIndent : kCodeIndent, kMaxCodeColumns - before - widest));
-    for (Run& line : lines) {
-        const SourcePos linePos = line.empty() ? pos : line.front().pos;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        Run& line = lines[k];
         const int over = before + lead + Columns(line) - kMaxCodeColumns;
         if (over > 0) {
             const size_t keep = line.size() - static_cast<size_t>(over);
@@ -254,10 +264,10 @@ void BlockWriter::CodeBlock(cmark_node* node) {
                                      std::to_string(over) + (over == 1 ? " column" : " columns") + " lost)");
             line.resize(keep);
         }
-        Run row = Bytes(std::string(static_cast<size_t>(lead), ' '), linePos);
+        Run row = Bytes(std::string(static_cast<size_t>(lead), ' '), linePos[k]);
         for (Atom& a : row) a.space = false;
         Append(row, line);
-        Emit(row, linePos, -1, top);
+        Emit(row, linePos[k], -1, top);
     }
 }
 
