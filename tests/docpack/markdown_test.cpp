@@ -16,6 +16,8 @@
 namespace docpack {
 namespace {
 
+using namespace std::string_literals;
+
 // The text in build's own markup (a byte-exact round trip), CR as LF.
 std::string Shown(const PackResult& r) {
     std::string s = WriteSource(r.text, r.colours);
@@ -146,6 +148,9 @@ TEST(MarkdownChecks, WarningsAndErrorsArePlacedInTheSource) {
          "t.md:1:5: warning: ♥ (U+2665) is the glyph of byte 3, a control code of the reader: shown as ?\n"
          "t.md:1:7: warning: ► (U+25BA) is the glyph of byte 16, a control code of the reader: shown as >\n"},
         {"not UTF-8", "a \xE9 b\n", "t.md:1:3: warning: byte 0xE9 is not UTF-8: shown as ?; save the source as UTF-8\n"},
+        {"a NUL byte", "a\0b\n"s, "t.md:1:2: warning: byte 0x00 is no character: shown as ?\n"},
+        {"nesting deeper than the width leaves room for", std::string(40, '>') + " deep\n",
+         "t.md:1:29: warning: nested too deep for the width: the deeper levels are not indented further\n"},
         {"a link to no heading", "# T\n\nsee [x](#nowhere)\n",
          "t.md:3:5: warning: a link to #nowhere, which no heading has: its text is kept, without a link\n"},
         {"a code line cut at the screen's edge", "- item\n\n  ```\n  " + std::string(78, 'x') + "\n  ```\n",

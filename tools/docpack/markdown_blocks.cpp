@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kCodeIndent = 2;       // code blocks stand this much further in than text
 constexpr int kMaxCodeColumns = 80;  // the screen: code is cut, never wrapped
+constexpr int kMinRoom = 20;         // nesting indents no further than this leaves
 const char kBullets[] = "\xF9-\xFA";  // ∙ - · by list depth
 
 std::string TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
@@ -96,6 +97,16 @@ int BlockWriter::Room() const {
     int used = 2;  // the text margin
     for (const Frame& f : frames_) used += Columns(f.used ? f.rest : f.first);
     return std::max(1, width_ - used);
+}
+
+void BlockWriter::PushFrame(const Run& first, const Run& rest, SourcePos pos) {
+    if (Room() - Columns(first) >= kMinRoom) {
+        frames_.push_back({first, rest});
+        return;
+    }
+    if (!toldTooDeep_) Warn(pos, "nested too deep for the width: the deeper levels are not indented further");
+    toldTooDeep_ = true;
+    frames_.push_back({});
 }
 
 void BlockWriter::Emit(const Run& content, SourcePos pos, int anchor, bool bare) {
@@ -287,7 +298,7 @@ void BlockWriter::List(cmark_node* node) {
         std::string mark = ordered ? std::to_string(number) + delim : std::string(1, bullet);
         mark = std::string(markWidth - mark.size(), ' ') + mark + " ";
         if (item != cmark_node_first_child(node) && !tight) Blank();
-        frames_.push_back({Bytes(mark, pos), Bytes(std::string(mark.size(), ' '), pos)});
+        PushFrame(Bytes(mark, pos), Bytes(std::string(mark.size(), ' '), pos), pos);
         if (!cmark_node_first_child(item)) Emit({}, pos);
         Children(item, tight);
         frames_.pop_back();
@@ -297,7 +308,7 @@ void BlockWriter::List(cmark_node* node) {
 
 void BlockWriter::Quote(cmark_node* node) {
     const SourcePos pos = PosOf(node);
-    frames_.push_back({Bytes("\xB3 ", pos), Bytes("\xB3 ", pos)});
+    PushFrame(Bytes("\xB3 ", pos), Bytes("\xB3 ", pos), pos);
     Children(node, false);
     frames_.pop_back();
 }
@@ -330,7 +341,7 @@ void BlockWriter::TableBlock(cmark_node* node) {
     Warn(table.pos, "the table does not fit in " + std::to_string(Room()) +
                         " columns even with its cells wrapped: shown as a list, one row to an item");
     for (size_t r = 1; r < table.rows.size(); ++r) {
-        frames_.push_back({Bytes("\xF9 ", table.pos), Bytes("  ", table.pos)});
+        PushFrame(Bytes("\xF9 ", table.pos), Bytes("  ", table.pos), table.pos);
         for (size_t c = 0; c < table.rows[r].size() && c < columns; ++c) {
             Run entry = c < table.rows[0].size() ? table.rows[0][c] : Run{};
             Restyle(entry, Style::kBold);

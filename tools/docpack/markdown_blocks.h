@@ -86,6 +86,8 @@ private:
     void HtmlInline(cmark_node* node, Run& out);
 
     void Emit(const Run& content, SourcePos pos, int anchor = -1, bool bare = false);
+    // A list item's or quote's prefix, unless it would leave too little room.
+    void PushFrame(const Run& first, const Run& rest, SourcePos pos);
     int Room() const;
     size_t OffsetOf(const cmark_node* node);
     void Warn(SourcePos pos, std::string message) { diagnostics_.push_back({pos, true, std::move(message)}); }
@@ -100,6 +102,7 @@ private:
     std::map<const cmark_node*, int> numbers_;
     std::set<std::string> shownAddresses_;
     bool blankLast_ = false;
+    bool toldTooDeep_ = false;
     int listDepth_ = 0;
     size_t cursor_ = 0;       // source offset of the last node with a known place
     SourcePos lastPos_;

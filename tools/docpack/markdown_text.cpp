@@ -172,14 +172,15 @@ void CharMapper::CheckEncoding() {
     for (size_t i = 0; i < text.size();) {
         char32_t cp = 0;
         const size_t length = DecodeUtf8(text, i, cp);
-        if (length > 0) {
+        if (length > 0 && cp != 0) {
             i += length;
             continue;
         }
         const char* hex = "0123456789ABCDEF";
         const uint8_t b = static_cast<uint8_t>(text[i]);
         Warn(source_.PosAt(i), std::string("byte 0x") + hex[b >> 4] + hex[b & 15] +
-                                   " is not UTF-8: shown as ?; save the source as UTF-8");
+                                   (b == 0 ? " is no character: shown as ?"
+                                           : " is not UTF-8: shown as ?; save the source as UTF-8"));
         ++i;
     }
 }
