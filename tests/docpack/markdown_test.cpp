@@ -30,6 +30,9 @@ std::string Body(const PackResult& r) {
     return s.substr(s.find('\n') + 1);
 }
 
+// n blanks as the text holds them: a tab for each 8 in a row.
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n / 8), '\t') + std::string(static_cast<size_t>(n % 8), ' '); }
+
 std::string R(const std::string& glyph, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += glyph;
@@ -63,7 +66,7 @@ TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
         {"a style closes at the line end and opens again", "one **two three four five six seven eight nine ten eleven**\n",
          "  one {b}two three four five six seven{/b}\n  {b}eight nine ten eleven{/b}\n"},
         {"level 1: a double box, the text centred", "# Title\n\ntext\n",
-         " ╔" + R("═", 37) + "╗\n ║" + R(" ", 16) + "{b}Title{/b}" + R(" ", 16) + "║\n ╚" + R("═", 37) +
+         " ╔" + R("═", 37) + "╗\n ║" + Blanks(16) + "{b}Title{/b}" + Blanks(16) + "║\n ╚" + R("═", 37) +
              "╝\n\n  text\n"},
         {"level 2 without a menu: a rule, no number", "## Only one\n\ntext\n",
          "{b}══ Only one " + R("═", 28) + "{/b}\n\n  text\n"},
@@ -74,7 +77,7 @@ TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
         {"a loose list keeps its blank lines", "1) a\n\n2) b\n", "  1) a\n\n  2) b\n"},
         {"list text hangs under the first word", "- one two three four five six seven eight nine ten eleven twelve\n",
          "  ∙ one two three four five six seven\n    eight nine ten eleven twelve\n"},
-        {"code as written, tabs to stops of 8", "```\nif (x)\n\treturn;\n```\n", "    if (x)\n            return;\n"},
+        {"code as written, tabs to stops of 8", "```\nif (x)\n\treturn;\n```\n", "    if (x)\n" + Blanks(12) + "return;\n"},
         {"code in a list item", "- item\n\n      indented code\n", "  ∙ item\n\n      indented code\n"},
         {"quotes ruled on the left, nested", "> a\n>\n> > b\n", "  │ a\n  │\n  │ │ b\n"},
         {"thematic break", "a\n\n---\n\nb\n", "  a\n\n  " + R("─", 38) + "\n\n  b\n"},
@@ -82,9 +85,9 @@ TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
          "  ┌───┬────┐\n  │ {b}a{/b} │  {b}b{/b} │\n  ╞═══╪════╡\n  │ 1 │ 22 │\n  └───┴────┘\n"},
         {"table cells wrap; rows get rules between them then",
          "| key | value |\n|---|---|\n| x | one two three four five six seven eight |\n| y | z |\n",
-         "  ┌─────┬" + R("─", 30) + "┐\n  │ {b}key{/b} │ {b}value{/b}" + R(" ", 24) + "│\n  ╞═════╪" + R("═", 30) +
-             "╡\n  │ x   │ one two three four five six  │\n  │     │ seven eight                  │\n  ├─────┼" +
-             R("─", 30) + "┤\n  │ y   │ z                            │\n  └─────┴" + R("─", 30) + "┘\n"},
+         "  ┌─────┬" + R("─", 30) + "┐\n  │ {b}key{/b} │ {b}value{/b}" + Blanks(24) + "│\n  ╞═════╪" + R("═", 30) +
+             "╡\n  │ x   │ one two three four five six  │\n  │     │ seven eight" + Blanks(18) + "│\n  ├─────┼" +
+             R("─", 30) + "┤\n  │ y   │ z" + Blanks(28) + "│\n  └─────┴" + R("─", 30) + "┘\n"},
         {"a heading link is the reader's link after a digit label, else text",
          "## Step 2\n\nSee [step 2](#step-2) or [the step](#step-2).\n",
          "{b}══ Step 2 " + R("═", 30) + "{/b}\n\n  See step 2{link 1} or the step.\n"},
@@ -201,7 +204,7 @@ std::vector<std::string> LinesOf(const std::vector<uint8_t>& text) {
 TEST(MarkdownMenu, TheFirstPageListsTheSectionsAndEachEndsWithTheWayBack) {
     const PackResult r = Pack("# T\n\nIntro.\n\n## One\n\na\n\n## Two\n\nb\n");
     EXPECT_EQ(Shown(r),
-              "#T\n ╔" + R("═", 37) + "╗\n ║" + R(" ", 18) + "{b}T{/b}" + R(" ", 18) + "║\n ╚" + R("═", 37) +
+              "#T\n ╔" + R("═", 37) + "╗\n ║" + Blanks(18) + "{b}T{/b}" + Blanks(18) + "║\n ╚" + R("═", 37) +
                   "╝\n\n  Intro.\n\n  {b}Contents{/b}\n     {b}1{link 15}{/b}  One\n     {b}2{link 21}{/b}  Two\n\n"
                   "  A digit opens its section, Alt and the\n  digit from anywhere; Home or Alt-0\n  comes back here.\n\n"
                   "{b}══ 1 ══ One " + R("═", 28) + "{/b}\n\n  a\n\n  Home or Alt-0: back to the contents.\n\n"

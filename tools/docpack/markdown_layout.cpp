@@ -260,7 +260,8 @@ std::vector<uint8_t> Encode(const Run& given, const std::function<size_t(int)>& 
     std::vector<uint8_t> out;
     Style open = Style::kPlain;
     bool afterLink = false;
-    for (const Atom& a : run) {
+    for (size_t i = 0; i < run.size(); ++i) {
+        const Atom& a = run[i];
         if (a.lineBreak) continue;
         if (a.target >= 0) {
             out.push_back(kLinkCode);
@@ -276,6 +277,18 @@ std::vector<uint8_t> Encode(const Run& given, const std::function<size_t(int)>& 
             out.push_back(open == Style::kPlain ? static_cast<uint8_t>(kItalicOff) : OnCode(open));
         }
         afterLink = false;
+        // The reader shows a tab as 8 blanks wherever it stands: 1 byte for 8.
+        size_t blanks = 0;
+        while (i + blanks < run.size() && run[i + blanks].byte == ' ' && run[i + blanks].style == a.style &&
+               run[i + blanks].target < 0 && !run[i + blanks].lineBreak) {
+            ++blanks;
+        }
+        if (blanks >= 8) {
+            out.insert(out.end(), blanks / 8, kTab);
+            out.insert(out.end(), blanks % 8, ' ');
+            i += blanks - 1;
+            continue;
+        }
         out.push_back(a.byte);
     }
     if (open != Style::kPlain) out.push_back(OffCode(open));

@@ -41,8 +41,8 @@ bool DrawTable(const Table& table, int width, std::vector<Run>& lines);
 
 // The bytes of one line: glyphs, a style's on and off codes around each
 // stretch (every line closes what it opens), hidden links as the link code
-// and the line number lineOf gives, and a separating code where a digit
-// would run into a link's number.
+// and the line number lineOf gives, a separating code where a digit would
+// run into a link's number, and a tab for each 8 blanks in a row.
 std::vector<uint8_t> Encode(const Run& run, const std::function<size_t(int)>& lineOf);
 
 }  // namespace docpack::md
