@@ -1,13 +1,17 @@
 # Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
 # builds everything and runs every test, also under ASan and UBSan, and a
-# short run of each fuzz target; `make fuzz` runs the fuzz targets for longer.
+# short run of each fuzz target; `make fuzz` runs the fuzz targets for longer;
+# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package`.
 BUILD := build
 ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_CXX := clang++-14
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+# What the last `make install` wrote, for `make uninstall`.
+MANIFEST ?= $(BUILD)/installed-files.txt
 
-.PHONY: all build run test fuzz clean
+.PHONY: all build run test fuzz bench clean install install-only uninstall package
 
 all: build
 
@@ -45,6 +49,24 @@ fuzz: $(FUZZ)/CMakeCache.txt
 	for target in $(FUZZ_TARGETS); do \
 	  bash tests/fuzz/fuzz-long.sh $(FUZZ) $$target $(FUZZ_TIME) $(FUZZ_WORKERS) || exit 1; \
 	done
+
+bench: build
+	bench/run $(BUILD)
+
+install: build
+	$(MAKE) install-only
+
+# Installs what is built, without building; DESTDIR is honoured as it comes.
+install-only:
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >"$(MANIFEST)"
+
+# The manifest's paths already hold the DESTDIR they were installed under.
+uninstall:
+	DESTDIR= cmake -DMANIFEST="$(MANIFEST)" -P cmake/uninstall.cmake
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

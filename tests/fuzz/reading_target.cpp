@@ -39,6 +39,7 @@ constexpr size_t kMaxKeys = 300;
 // Platform operations a key may take at most (a whole-document print job on
 // CGA stays far below it); a run gets this much per key and one start-up.
 constexpr uint64_t kOpsPerKey = 2000000;
+constexpr int kLastCell = 3998;  // page offset of row 25, column 80
 
 Head ReadHead(const uint8_t* d) {
     static const sim::Adapter kAdapters[] = {sim::Adapter::Mda, sim::Adapter::Cga, sim::Adapter::Ega,
@@ -196,13 +197,14 @@ struct Checker {
     int keyLoopWaits = 0;
     int exports = 0;
 
-    // The key loop's wait: it writes the position indicator as console text
-    // just before it reads the key; no other key read follows console text.
+    // The key loop's wait: the position indicator it shows just before it
+    // reads a key ends with a blank in row 25's last cell; no other wait
+    // follows a store there.
     void Wait(const sim::WaitView& view) {
         if (Tracing())
-            std::fprintf(stderr, "wait: key %d, console text %d, key %zu next, row 25 \"%s\"\n", view.key,
-                         view.consoleText, view.nextKey, RowOf(view.page, 25).c_str());
-        if (!view.key || !view.consoleText) return;
+            std::fprintf(stderr, "wait: key %d, last store at %d, key %zu next, row 25 \"%s\"\n", view.key,
+                         view.lastStore, view.nextKey, RowOf(view.page, 25).c_str());
+        if (!view.key || view.lastStore != kLastCell) return;
         ++keyLoopWaits;
         const std::string status = RowOf(view.page, 25);
         const std::string shown = status.substr(75, 4);

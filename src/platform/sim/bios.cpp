@@ -74,6 +74,7 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     m.statusReadSinceStore = m.sawDisplayPhase = m.readWithInterruptsOn = false;
     m.page[offset] = LowByte(cell);
     m.page[offset + 1] = HighByte(cell);
+    m.lastStore = offset;
 }
 
 uint8_t ReadPort(uint16_t port) {

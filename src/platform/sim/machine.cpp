@@ -98,8 +98,7 @@ void RecordEvent(const std::string& line) {
 void ShowWaitScreen(const char* heading, bool key) {
     Machine& m = gMachine;
     m.opsSinceWait = 0;
-    if (m.config->onWait) m.config->onWait({m.page, key, m.consoleTextSinceWait, m.nextKey, m.operations});
-    m.consoleTextSinceWait = false;
+    if (m.config->onWait) m.config->onWait({m.page, key, m.lastStore, m.nextKey, m.operations});
     if (!m.config->every) return;
     m.result->output += heading;
     m.result->output += '\n';
@@ -129,7 +128,6 @@ SimResult Run(const SimConfig& config) {
     m.block.resize(kBlockBytes, ' ');
     m.diskBytesLeft = config.fullAfter;
     ResetVideo(m, config.adapter);
-    ResetConsole(m);
     StartKeyboard(m);
     if (!config.lpt1Path.empty()) {
         m.lpt1File = std::fopen(config.lpt1Path.c_str(), "wb");

@@ -25,7 +25,7 @@ struct SimKey {
 struct WaitView {
     const uint8_t* page;                  // the 4,000-byte text page
     bool key;                             // a key wait (else a delay)
-    bool consoleText;                     // console text was written since the last wait or key read
+    int lastStore;                        // page offset of the latest cell store, -1 before any
     size_t nextKey;                       // the script key typed at this wait
     uint64_t operations;                  // platform operations so far
 };
