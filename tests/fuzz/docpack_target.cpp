@@ -2,14 +2,16 @@
 // without colour options. Either every error names a line and column inside
 // the source in one clear line, or the block built passes the reader's block
 // check, agrees with the reader's index, and its extracted source builds the
-// same block again. Or any bytes as the text of a block: what extract writes
-// builds that block again, byte for byte.
+// same block again. The same for Markdown sources with any layout options.
+// Or any bytes as the text of a block: what extract writes builds that block
+// again, byte for byte.
 #include <string>
 #include <vector>
 
 #include "block.h"
 #include "extract.h"
 #include "fuzz_check.h"
+#include "markdown.h"
 #include "platform/sim/machine.h"
 #include "source.h"
 #include "viewer/document.h"
@@ -100,8 +102,21 @@ void CheckExtract(const std::vector<uint8_t>& text, const docpack::Colours& colo
 
 }  // namespace
 
+// A Markdown source: byte 0 bits 4-5 the header kind, bits 6-7 the menu
+// (default, on, off), byte 1 the wrap width.
+docpack::PackResult PackMarkdown(const uint8_t* data, const std::string& source, const docpack::PackOptions& colours) {
+    docpack::MarkdownOptions options;
+    options.header = "#fp#"[data[0] >> 4 & 3];
+    if ((data[0] >> 6 & 3) == 1) options.menu = true;
+    if ((data[0] >> 6 & 3) == 2) options.menu = false;
+    options.width = docpack::kMinMarkdownWidth + data[1] % (80 - docpack::kMinMarkdownWidth + 1);
+    options.colours = colours;
+    options.always = true;
+    return docpack::PackMarkdown(source, options);
+}
+
 // Byte 0: bit 0 --raw, bit 1 colour options from bytes 1-3, bit 2 the rest
-// is a block's text rather than a source.
+// is a block's text rather than a source, bit 3 a Markdown source.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     if (data[0] & 4) {
@@ -121,13 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.highlight = data[3];
     }
     const std::string source(reinterpret_cast<const char*>(data + 4), size - 4);
-    const docpack::PackResult result = docpack::PackSource(source, options);
+    const bool markdown = data[0] & 8;
+    const docpack::PackResult result =
+        markdown ? PackMarkdown(data, source, options) : docpack::PackSource(source, options);
     CheckDiagnostics(source, result);
     if (result.HasErrors()) {
         FUZZ_CHECK(result.text.empty(), "a source with errors still gave a text");
         return 0;
     }
     CheckBlock(result);
-    CheckRoundTrip(result, options.raw, options);
+    CheckRoundTrip(result, options.raw && !markdown, options);
     return 0;
 }

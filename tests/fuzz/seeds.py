@@ -67,6 +67,12 @@ for name, data in {
     'unterminated-end': source(0, b'#T\r\nline\r\nlast{end}ignored'),
     'errors': source(0, b'#T{b}x\n{link 0}{link 99}{bad}{x}{link #none}{#a}{#a}\xff\x80{\n\x0f\x01\xe2\x99\xaa'),
     'raw-links': source(1, b'pRaw\n\x0f2 to two\n\x0f1\x03x\x04\r\n\x0f\n'),
+    # bit 3: Markdown (bits 4-5 header kind, 6-7 menu, byte 1 width)
+    'markdown-readme': source(8 | 0x10, open('README.md', 'rb').read(), b'\x30\x1f\x1b'),
+    'markdown-small': source(8 | 0x20 | 0x40, '# Title\n\nSome *text* and `code`, a [link](#two).\n\n'
+                             '## One\n\n- item\n- item two\n\n> quote\n\n```\ncode\tblock\n```\n\n'
+                             '## Two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n---\n\n1. first\n2. second\n'
+                             .encode(), b'\x00\x1f\x1b'),
     # bit 2: a block's text, extracted and built again
     'extract-guide': source(4, guide, b'\x90\x1f\x1b'),
     'extract-odd-bytes': source(4, picks + b'{\x00\xff\x0f\x0f12\x0f0\x0f99999\x03\x0f\x043x\ttab}\r\x0a\x01',

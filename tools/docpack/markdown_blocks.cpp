@@ -442,7 +442,7 @@ void BlockWriter::Link(cmark_node* node, Style style, Run& out) {
         auto found = anchors_.bySlug.find(name);
         if (found == anchors_.bySlug.end()) found = anchors_.bySlug.find(Lower(name));
         if (found == anchors_.bySlug.end()) {
-            Warn(pos, "a link to #" + name + ", which no heading has: its text is kept, without a link");
+            Warn(pos, "a link to #" + Quoted(name) + ", which no heading has: its text is kept, without a link");
             return;
         }
         const uint8_t last = LastGlyph(out);
@@ -482,7 +482,7 @@ void BlockWriter::HtmlInline(cmark_node* node, Run& out) {
         out.push_back(mark);
         return;
     }
-    Warn(PosOf(node), "HTML is not shown: " + Literal(node).substr(0, 40) + " is left out");
+    Warn(PosOf(node), "HTML is not shown: " + Quoted(Literal(node)) + " is left out");
 }
 
 std::string BlockWriter::PlainText(cmark_node* node) {

@@ -63,12 +63,12 @@ char ControlStandIn(int byte) {
 
 std::string Shown(char32_t cp) {
     std::string s;
-    if (cp >= 0x20 && cp != 0x7F) {
+    if (IsPrintable(cp)) {
         cp437::AppendUtf8(s, cp);
         s += " (";
     }
     s += CodePointName(cp);
-    if (cp >= 0x20 && cp != 0x7F) s += ")";
+    if (IsPrintable(cp)) s += ")";
     return s;
 }
 

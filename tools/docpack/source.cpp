@@ -70,35 +70,6 @@ int HexValue(char c) {
     return -1;
 }
 
-// A code point a message may hold as it is: no control, C1 control or line break.
-bool IsPrintable(char32_t cp) {
-    return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0x2028 && cp != 0x2029;
-}
-
-// Source text quoted in a message, kept to one short printable line: a byte
-// that is no UTF-8 or a control shows as \xHH (U+HHHH above ASCII), and
-// text past kQuotedLength characters as "...".
-std::string Quoted(const std::string& text) {
-    constexpr size_t kQuotedLength = 40;
-    std::string out;
-    size_t shown = 0;
-    for (size_t i = 0; i < text.size(); ++shown) {
-        if (shown == kQuotedLength) return out + "...";
-        char32_t cp = 0;
-        const size_t length = DecodeUtf8(text, i, cp);
-        if (length == 0 || cp < 0x80) {
-            if (length == 0 || !IsPrintable(cp)) out += "\\x" + Hex2(static_cast<uint8_t>(text[i]));
-            else out += text[i];
-            ++i;
-            continue;
-        }
-        if (IsPrintable(cp)) out.append(text, i, length);
-        else out += CodePointName(cp);
-        i += length;
-    }
-    return out;
-}
-
 bool IsAnchorName(const std::string& name) {
     if (name.empty()) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -596,6 +567,31 @@ std::string WithThousands(size_t n) {
     std::string s = std::to_string(n);
     for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
     return s;
+}
+
+bool IsPrintable(char32_t cp) {
+    return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && cp != 0x2028 && cp != 0x2029;
+}
+
+std::string Quoted(const std::string& text) {
+    constexpr size_t kQuotedLength = 40;
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = 0; i < text.size(); ++shown) {
+        if (shown == kQuotedLength) return out + "...";
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0 || cp < 0x80) {
+            if (length == 0 || !IsPrintable(cp)) out += "\\x" + Hex2(static_cast<uint8_t>(text[i]));
+            else out += text[i];
+            ++i;
+            continue;
+        }
+        if (IsPrintable(cp)) out.append(text, i, length);
+        else out += CodePointName(cp);
+        i += length;
+    }
+    return out;
 }
 
 size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp) {

@@ -51,6 +51,13 @@ bool ParseHexByte(std::string text, uint8_t& value);
 // valid sequence.
 size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp);
 
+// A code point a message may hold as it is: no control, C1 control or line break.
+bool IsPrintable(char32_t cp);
+// Source text quoted in a message, kept to one short printable line: a byte
+// that is no UTF-8 or a control shows as \xHH (U+HHHH above ASCII), and
+// text past 40 characters as "...".
+std::string Quoted(const std::string& text);
+
 // "U+2603".
 std::string CodePointName(char32_t cp);
 
