@@ -1,6 +1,8 @@
 // Key tokens, adapter names and the search for a document block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 
 namespace {
@@ -134,9 +136,11 @@ TEST(FindBlock, ExactSizeOrOneMarker) {
     ASSERT_TRUE(sim::FindBlock(block, found, error));
     EXPECT_EQ(found, block);
 
-    std::vector<uint8_t> program(300, 0x90);
-    program.insert(program.end(), block.begin(), block.end());
-    program.insert(program.end(), 50, 0xCC);
+    // Laid out in place: GCC 12's -Warray-bounds misjudges an insert after a
+    // vector of known size.
+    std::vector<uint8_t> program(300 + block.size() + 50, 0xCC);
+    std::fill_n(program.begin(), 300, 0x90);
+    std::copy(block.begin(), block.end(), program.begin() + 300);
     ASSERT_TRUE(sim::FindBlock(program, found, error)) << error;
     EXPECT_EQ(found, block);
 
