@@ -32,7 +32,7 @@ void JumpToLine(ViewerState& state, uint16_t linkPos) {
                        line <= static_cast<int32_t>(state.LastLine);
     if (!valid) {
         SoundBell();
-        ShowMessage(Text("Invalid line number"));
+        ShowMessage("Invalid line number");
         return;
     }
     ShowPageFrom(state, static_cast<uint16_t>(line));

@@ -42,7 +42,9 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
-void WriteDialogText(const PString& text) { WriteAt(1, kStatusRow, MakeAttr(kYellow, kBlue), text); }
+constexpr uint8_t kDialogAttr = kYellow | kBlue << 4;
+
+void WriteDialogText(const char* text) { WriteAt(1, kStatusRow, kDialogAttr, text); }
 
 // Reads raw keys until one of accepted arrives (after upper-casing) and
 // returns it. The two bytes of an extended key are tested like typed ones.
@@ -59,7 +61,7 @@ void RingBell() { WriteConsoleChar(kBell); }
 
 void ReportFullDisk() {
     RingBell();
-    ShowMessage(Text("Out of disk space"));
+    ShowMessage("Out of disk space");
 }
 
 // Closes PrintOutput. A file's last buffer is written here, so a failure
@@ -82,7 +84,7 @@ bool FileExists(const PString& name) {
 bool ChooseDestination(PrintJob& job) {
     job.OutputToFile = false;
     if (!Program.FileAllowed) return true;
-    WriteDialogText(Text("Send to <P>rinter or <F>ile ? "));
+    WriteDialogText("Send to <P>rinter or <F>ile ? ");
     uint8_t key = ReadAnswer("PF\x1B");
     if (key == kEscKey) return false;
     job.OutputToFile = key == 'F';
@@ -92,7 +94,7 @@ bool ChooseDestination(PrintJob& job) {
 
 // Step 3: the whole body or the lines on rows 2 to 24; false on Esc.
 bool ChooseRange(const ViewerState& state, PrintJob& job) {
-    WriteDialogText(Text("<S>creen only or <W>hole manuscript ? "));
+    WriteDialogText("<S>creen only or <W>hole manuscript ? ");
     uint8_t key = ReadAnswer("SW\x1B");
     if (key == kEscKey) return false;
     job.ScreenOnly = key == 'S';
@@ -109,18 +111,22 @@ bool ChooseRange(const ViewerState& state, PrintJob& job) {
 // The page-length field, offered until it holds a number in range; false on
 // Esc, with PageLength as it stands then.
 bool AskPageLength(ViewerState& state) {
-    WriteDialogText(Text("Printing page length:  "));
-    PString shown = NumberToText(state.PageLength, 0);
+    WriteDialogText("Printing page length:  ");
+    PString entry;
+    Clear(entry);
+    AppendNumber(entry, state.PageLength, 0);
     for (;;) {
-        PString entry = EditField(kPageLengthColumn, kStatusRow, shown, kPageLengthWidth, Program.FieldAccepted);
+        EditField(kPageLengthColumn, kStatusRow, entry, kPageLengthWidth, Program.FieldAccepted);
         if (Program.FieldAccepted == 0) return false;
         int32_t value = 0;
         if (!TextToNumber(entry, value)) {
             state.PageLength = kDefaultPageLength;
-            shown = NumberToText(kDefaultPageLength, 0);
+            Clear(entry);
+            AppendNumber(entry, kDefaultPageLength, 0);
         } else if (value < kMinPageLength || value > kMaxPageLength) {
-            shown = NumberToText(value, 0);
-            CutTo(shown, kPageLengthWidth);
+            Clear(entry);
+            AppendNumber(entry, value, 0);
+            CutTo(entry, kPageLengthWidth);
         } else {
             state.PageLength = static_cast<uint8_t>(value);
             return true;
@@ -134,12 +140,12 @@ bool SetUpPrinter(ViewerState& state, PrintJob& job) {
     if (!job.ScreenOnly) {
         if (!AskPageLength(state)) return false;
         DrawStatusLine();
-        job.PausePerPage = AskYesNo(state, Text("Pause after each page"));
+        job.PausePerPage = AskYesNo(state, "Pause after each page");
     }
-    job.SendPrinterCodes = AskYesNo(state, Text("Send standard Epson printer codes"));
+    job.SendPrinterCodes = AskYesNo(state, "Send standard Epson printer codes");
     ShowPrintingBanner();
-    PString device = Text("LPT1");
-    AssignFile(PrintFileSlot, device.Chars, device.Length);
+    constexpr uint8_t kDevice[] = {'L', 'P', 'T', '1'};
+    AssignFile(PrintFileSlot, kDevice, sizeof kDevice);
     RewriteFile(PrintFileSlot);
     IoResult();  // a printer that fails is not reported
     const uint8_t setPageLength[] = {kPrinterEscape, 'C', state.PageLength};
@@ -150,24 +156,25 @@ bool SetUpPrinter(ViewerState& state, PrintJob& job) {
 // Step 6: style codes, the file name and the overwrite question, then the
 // file created. False when the job ends here; nothing is then open.
 bool SetUpFile(ViewerState& state, PrintJob& job) {
-    job.SendStyleCodes = AskYesNo(state, Text("Send special style characters to file"));
-    WriteDialogText(Text("Send to file: "));
-    PString name = EditField(kFileNameColumn, kStatusRow, Text("OUTFILE"), kFileNameWidth, Program.FieldAccepted);
+    job.SendStyleCodes = AskYesNo(state, "Send special style characters to file");
+    WriteDialogText("Send to file: ");
+    PString name = Text("OUTFILE");
+    EditField(kFileNameColumn, kStatusRow, name, kFileNameWidth, Program.FieldAccepted);
     if (Program.FieldAccepted == 0) return false;
     DrawStatusLine();
     // An empty name would stand for the console; it names no file.
     if (name.Length == 0) {
-        ShowMessage(Text("File not found"));
+        ShowMessage("File not found");
         return false;
     }
-    if (FileExists(name) && !AskYesNo(state, Text("File already exists.  Overwrite"))) return false;
+    if (FileExists(name) && !AskYesNo(state, "File already exists.  Overwrite")) return false;
     AssignFile(PrintFileSlot, name.Chars, name.Length);
     RewriteFile(PrintFileSlot);
     if (IoResult() != 0) {
-        ShowMessage(Text("File not found"));
+        ShowMessage("File not found");
         return false;
     }
-    WriteDialogText(Text("  SENDING TO FILE "));
+    WriteDialogText("  SENDING TO FILE ");
     return true;
 }
 
@@ -191,7 +198,7 @@ bool BreakPage(ViewerState& state, PrintJob& job) {
     if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
-        if (!AskYesNo(state, Text("Continue with next page"))) return false;
+        if (!AskYesNo(state, "Continue with next page")) return false;
         ShowPrintingBanner();
     }
     if (!job.OutputToFile) PrintPageHeader(job);
@@ -239,10 +246,9 @@ void SendRange(ViewerState& state, PrintJob& job) {
 
 }  // namespace
 
-bool AskYesNo(ViewerState& state, const PString& question) {
-    PString text = question;
-    Append(text, " ? (Y/N) ");
-    WriteDialogText(text);
+bool AskYesNo(ViewerState& state, const char* question) {
+    WriteDialogText(question);
+    WriteAt(static_cast<uint8_t>(1 + LiteralLength(question)), kStatusRow, kDialogAttr, " ? (Y/N) ");
     state.CurrentKey = ReadAnswer("YN");
     DrawStatusLine();
     return state.CurrentKey == 'Y';
@@ -262,7 +268,7 @@ void PrintPageHeader(const PrintJob& job) {
     for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintFileSlot);
 }
 
-void ShowPrintingBanner() { WriteDialogText(Text("  PRINTING (press Esc to cancel)  ")); }
+void ShowPrintingBanner() { WriteDialogText("  PRINTING (press Esc to cancel)  "); }
 
 void PrintDocument(ViewerState& state) {
     PrintJob job = {};
@@ -275,7 +281,7 @@ void PrintDocument(ViewerState& state) {
     if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
         RingBell();
-        ShowMessage(Text("   PRINTER NOT READY   "));
+        ShowMessage("   PRINTER NOT READY   ");
         return;
     }
     bool opened = job.OutputToFile ? SetUpFile(state, job) : SetUpPrinter(state, job);

@@ -24,7 +24,7 @@ constexpr uint8_t kDelKey = 83;
 
 struct Field {
     PString SavedText;
-    PString FieldText;
+    PString& FieldText;  // the caller's string, edited in place
     uint8_t FieldStart;
     uint8_t Width;
     uint8_t CursorIndex;  // 1-based; the cursor stands on FieldStart + CursorIndex - 1
@@ -37,10 +37,10 @@ void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStar
 
 // The whole field again: its text, then blanks up to the width.
 void RedrawField(const Field& f) {
-    PString image = f.FieldText;
-    CutTo(image, f.Width);
-    while (image.Length < f.Width) Append(image, ' ');
-    WriteAt(f.FieldStart, CursorRow(), TextAttribute(), image);
+    const uint8_t shown = f.FieldText.Length < f.Width ? f.FieldText.Length : f.Width;
+    const uint8_t row = CursorRow();
+    WriteAt(f.FieldStart, row, TextAttribute(), f.FieldText.Chars, shown);
+    FillAt(static_cast<uint8_t>(f.FieldStart + shown), row, TextAttribute(), ' ', static_cast<uint8_t>(f.Width - shown));
 }
 
 void PutFieldChar(Field& f, uint8_t c) {
@@ -113,16 +113,14 @@ void HandleExtendedKey(Field& f, uint8_t code) {
 
 }  // namespace
 
-PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t width, uint16_t& accepted) {
-    Field f;
-    f.SavedText = initial;
+void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16_t& accepted) {
+    Field f{text, text, 0, 0, 0, false};
     // The field is written without clipping: keep it on its row.
     const uint8_t room = column <= kScreenColumns ? static_cast<uint8_t>(kScreenColumns + 1 - column) : 1;
     f.Width = width == 0 ? 1 : width > room ? room : width;
     SetTextAttribute(kFieldAttr);
     NormalCursor();
     f.FirstKey = true;
-    f.FieldText = f.SavedText;
     SetCursorPos(column, row);
     f.FieldStart = CursorColumn();
     RedrawField(f);
@@ -150,5 +148,4 @@ PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t w
     accepted = code == kEnter ? 1 : 0;
     HideCursor();
     SetTextAttribute(Program.NormalAttr);
-    return f.FieldText;
 }

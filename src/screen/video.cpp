@@ -20,22 +20,41 @@ void WaitForRetrace() {
     }
 }
 
+void StoreOne(uint16_t offset, uint16_t cell) {
+    if (Program.SnowCheck) {
+        DisableInterrupts();
+        WaitForRetrace();
+        StoreCell(Program.VideoSegment, offset, cell);
+        EnableInterrupts();
+    } else {
+        StoreCell(Program.VideoSegment, offset, cell);
+    }
+}
+
+uint16_t CellOffset(uint8_t column, uint8_t row) {
+    return static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
+}
+
 }  // namespace
 
-void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const PString& text) {
-    uint16_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
-    if (text.Length == 0) return;
+void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const uint8_t* chars, uint8_t length) {
+    uint16_t offset = CellOffset(column, row);
     const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < text.Length; ++i) {
-        const uint16_t cell = static_cast<uint16_t>(high | text.Chars[i]);
-        if (Program.SnowCheck) {
-            DisableInterrupts();
-            WaitForRetrace();
-            StoreCell(Program.VideoSegment, offset, cell);
-            EnableInterrupts();
-        } else {
-            StoreCell(Program.VideoSegment, offset, cell);
-        }
+    for (uint8_t i = 0; i < length; ++i) {
+        StoreOne(offset, static_cast<uint16_t>(high | chars[i]));
+        offset = static_cast<uint16_t>(offset + kCellBytes);
+    }
+}
+
+void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const char* literal) {
+    WriteAt(column, row, attribute, reinterpret_cast<const uint8_t*>(literal), LiteralLength(literal));
+}
+
+void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t count) {
+    uint16_t offset = CellOffset(column, row);
+    const uint16_t cell = static_cast<uint16_t>((attribute << 8) | c);
+    for (uint8_t i = 0; i < count; ++i) {
+        StoreOne(offset, cell);
         offset = static_cast<uint16_t>(offset + kCellBytes);
     }
 }

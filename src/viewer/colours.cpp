@@ -42,9 +42,8 @@ constexpr int32_t kLastScheme = kSchemeCount - 1;
 // The message stands on its own line below wherever the cursor was.
 [[noreturn]] void RefuseColourParameter() {
     WriteConsoleLineEnd();
-    PString message = Text("Valid colours 0..");
-    Append(message, NumberToText(kLastScheme, 0));
-    WriteConsoleText(message);
+    WriteConsoleText("Valid colours 0..");
+    WriteConsoleNumber(kLastScheme, 0);
     WriteConsoleLineEnd();
     BlinkOn(Program.DisplayClass);
     EndProgram(0);

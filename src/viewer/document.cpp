@@ -38,28 +38,30 @@ BlockProblem CheckDocumentBlock(const uint8_t* block) {
     return BlockProblem::None;
 }
 
-PString DescribeBlockProblem(BlockProblem problem) {
+void DescribeBlockProblem(BlockProblem problem, PString& out) {
+    Clear(out);
+    Append(out, "Document block damaged: ");
     switch (problem) {
         case BlockProblem::NoText:
-            return Text("Document block damaged: text end is 0");
-        case BlockProblem::TextTooLong: {
-            PString s = Text("Document block damaged: text longer than ");
-            Append(s, NumberToText(kTextAreaSize, 0));
-            Append(s, " bytes");
-            return s;
-        }
-        case BlockProblem::TooManyLines: {
-            PString s = Text("Document block damaged: more than ");
-            Append(s, NumberToText(kMaxLineEnds, 0));
-            Append(s, " lines");
-            return s;
-        }
+            Append(out, "text end is 0");
+            return;
+        case BlockProblem::TextTooLong:
+            Append(out, "text longer than ");
+            AppendNumber(out, kTextAreaSize, 0);
+            Append(out, " bytes");
+            return;
+        case BlockProblem::TooManyLines:
+            Append(out, "more than ");
+            AppendNumber(out, kMaxLineEnds, 0);
+            Append(out, " lines");
+            return;
         case BlockProblem::OpenHeader:
-            return Text("Document block damaged: header line has no line end");
+            Append(out, "header line has no line end");
+            return;
         case BlockProblem::None:
             break;
     }
-    return Text("");
+    Clear(out);
 }
 
 uint8_t BlockByte(uint16_t offset) { return DocumentBlockBytes()[offset]; }

@@ -41,8 +41,8 @@ enum class BlockProblem : uint8_t { None, NoText, TextTooLong, TooManyLines, Ope
 
 // Checks the limits the index relies on; None for a block the reader can show.
 BlockProblem CheckDocumentBlock(const uint8_t* block);
-// The one-line description of a problem, for standard output.
-PString DescribeBlockProblem(BlockProblem problem);
+// The one-line description of a problem, for standard output, into out.
+void DescribeBlockProblem(BlockProblem problem, PString& out);
 
 // Default colour bytes of the block.
 uint8_t BlockByte(uint16_t offset);

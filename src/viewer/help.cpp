@@ -57,16 +57,14 @@ const HelpLine kClosingLines[] = {
 template <size_t N>
 void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
     for (size_t i = 0; i < N; ++i) {
-        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, Text(lines[i].text));
+        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, lines[i].text);
     }
 }
 
 void DrawBox(uint8_t boxAttr) {
-    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) WriteAt(kBoxLeft, row, boxAttr, RepeatChar(' ', kBoxWidth));
-    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) {
-        WriteAt(kBoxLeft - 1, row, kShadowAttr, RepeatChar(kShadeGlyph, 1));
-    }
-    WriteAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, RepeatChar(kShadeGlyph, kBoxWidth));
+    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) FillAt(kBoxLeft, row, boxAttr, ' ', kBoxWidth);
+    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) FillAt(kBoxLeft - 1, row, kShadowAttr, kShadeGlyph, 1);
+    FillAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, kShadeGlyph, kBoxWidth);
 }
 
 // Any key closes the help; it and every key typed ahead are consumed.
@@ -87,9 +85,9 @@ void ShowHelp(ViewerState& state) {
 
     DrawBox(boxAttr);
     WriteLines(kHeadingLines, boxAttr, titleAttr);
-    PString printLine = Text("<P>rint : to send text to printer");
-    if (Program.FileAllowed) Append(printLine, " OR file");
-    WriteAt(20, 8, boxAttr, printLine);
+    constexpr char kPrintLine[] = "<P>rint : to send text to printer";
+    WriteAt(20, 8, boxAttr, kPrintLine);
+    if (Program.FileAllowed) WriteAt(20 + sizeof kPrintLine - 1, 8, boxAttr, " OR file");
     WriteLines(kSearchLines, boxAttr, titleAttr);
     if (Program.MenuPickCount > 0) {
         WriteLines(kMenuPickLines, boxAttr, titleAttr);

@@ -14,14 +14,11 @@ constexpr uint8_t kUpKey = 72;
 
 void WriteBlanks(uint16_t column, uint8_t row, uint16_t count) {
     if (count == 0) return;
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), RepeatChar(' ', static_cast<uint8_t>(count)));
+    FillAt(static_cast<uint8_t>(column), row, TextAttribute(), ' ', static_cast<uint8_t>(count));
 }
 
 void WriteChar(uint16_t column, uint8_t row, uint8_t c) {
-    PString one;
-    one.Length = 1;
-    one.Chars[0] = c;
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), one);
+    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), &c, 1);
 }
 
 uint16_t SkipDigits(const ViewerState& state, uint16_t p) {

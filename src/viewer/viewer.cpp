@@ -28,8 +28,8 @@ constexpr uint8_t kSpaceKey = 32;
 constexpr uint8_t kIndicatorColumn = 76;
 constexpr uint8_t kIndicatorWidth = 4;
 constexpr uint8_t kPrintHintColumn = 9;
-constexpr uint8_t kDownArrowGlyph = 25;
-constexpr uint8_t kUpArrowGlyph = 24;
+constexpr uint8_t kTitleTabWidth = 8;
+constexpr uint8_t kStatusIndent = 17;
 
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
@@ -142,25 +142,24 @@ void HandleKey(ViewerState& s) {
 // Row 1: the header's bytes after its first, tabs as 8 blanks, cut at column 80.
 void DrawTitleRow(ViewerState& s) {
     const uint8_t attr = Program.StatusAttr;
-    PString title;
-    Clear(title);
-    for (uint16_t p = 2; p + 2 <= s.BodyStart; ++p) {
-        const uint8_t c = TextAt(s, p);
+    uint8_t column = 1;
+    for (uint16_t p = 2; p + 2 <= s.BodyStart && column <= kScreenColumns; ++p) {
+        uint8_t c = TextAt(s, p);
         if (c == kTab) {
-            for (uint8_t i = 0; i < 8; ++i) Append(title, ' ');
+            const uint8_t room = static_cast<uint8_t>(kScreenColumns + 1 - column);
+            const uint8_t blanks = room < kTitleTabWidth ? room : kTitleTabWidth;
+            FillAt(column, kTitleRow, attr, ' ', blanks);
+            column = static_cast<uint8_t>(column + blanks);
         } else {
-            Append(title, c);
+            WriteAt(column, kTitleRow, attr, &c, 1);
+            ++column;
         }
-        if (title.Length >= kScreenColumns) break;
     }
-    CutTo(title, kScreenColumns);
-    s.DrawColumn = static_cast<uint16_t>(title.Length + 1);
-    WriteAt(1, kTitleRow, attr, title);
-    if (s.DrawColumn <= kScreenColumns) {
-        WriteAt(static_cast<uint8_t>(s.DrawColumn), kTitleRow, attr,
-                RepeatChar(' ', static_cast<uint8_t>(kScreenColumns + 1 - s.DrawColumn)));
+    s.DrawColumn = column;
+    if (column <= kScreenColumns) {
+        FillAt(column, kTitleRow, attr, ' ', static_cast<uint8_t>(kScreenColumns + 1 - column));
     }
-    WriteAt(kScreenColumns, kTitleRow, attr, Text(" "));
+    WriteAt(kScreenColumns, kTitleRow, attr, " ");
 }
 
 }  // namespace
@@ -199,32 +198,28 @@ uint8_t GetKey() {
 
 void DrawStatusLine() {
     const uint8_t attr = Program.StatusAttr;
-    PString line = RepeatChar(' ', 17);
-    Append(line, "<F>ind, <R>epeat, F1: Help, ");
-    Append(line, kUpArrowGlyph);
-    Append(line, '/');
-    Append(line, kDownArrowGlyph);
-    Append(line, ',');
-    Append(line, "PgUp/Dn,Hm/End, Esc: quit L:  ");
-    WriteAt(1, kStatusRow, attr, line);
-    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(kPrintHintColumn, kStatusRow, attr, Text("<P>rint, "));
+    FillAt(1, kStatusRow, attr, ' ', kStatusIndent);
+    // \x18 and \x19: the up and down arrow glyphs.
+    WriteAt(kStatusIndent + 1, kStatusRow, attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
+    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(kPrintHintColumn, kStatusRow, attr, "<P>rint, ");
 }
 
 void ShowPosition(const ViewerState& s) {
     const uint8_t saved = TextAttribute();
     SetTextAttribute(Program.StatusAttr);
-    WriteAt(1, kStatusRow, Program.StatusAttr, Text(s.BottomLine < s.LastLine ? " More.." : " End   "));
+    WriteAt(1, kStatusRow, Program.StatusAttr, s.BottomLine < s.LastLine ? " More.." : " End   ");
     SetCursorPos(kIndicatorColumn, kStatusRow);
-    WriteConsoleText(NumberToText(s.BottomLine, kIndicatorWidth));
-    WriteAt(kScreenColumns, kStatusRow, Program.StatusAttr, Text(" "));
+    WriteConsoleNumber(s.BottomLine, kIndicatorWidth);
+    WriteAt(kScreenColumns, kStatusRow, Program.StatusAttr, " ");
     SetTextAttribute(saved);
 }
 
-void ShowMessage(const PString& text) {
-    PString shown = text;
-    Append(shown, ' ');
-    CutTo(shown, kScreenColumns);  // row 25 is the page's last row: nothing may run past it
-    WriteAt(1, kStatusRow, kMessageAttr, shown);
+void ShowMessage(const char* text) {
+    // Row 25 is the page's last row: nothing may run past it.
+    const uint8_t length = LiteralLength(text);
+    const uint8_t shown = length < kScreenColumns ? length : kScreenColumns;
+    WriteAt(1, kStatusRow, kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
+    if (shown < kScreenColumns) WriteAt(static_cast<uint8_t>(shown + 1), kStatusRow, kMessageAttr, " ");
     Delay(kMessageMs);
     DrawStatusLine();
 }
@@ -232,7 +227,7 @@ void ShowMessage(const PString& text) {
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);
     SetTextAttribute(s.SavedAttr);
-    for (uint8_t row = 1; row <= kScreenRows; ++row) WriteAt(1, row, s.SavedAttr, RepeatChar(' ', kScreenColumns));
+    for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(1, row, s.SavedAttr, ' ', kScreenColumns);
     SetCursorPos(1, 1);
     NormalCursor();
     EndProgram(0);
@@ -249,7 +244,9 @@ void ShowMessage(const PString& text) {
     // A block the index cannot hold is refused before the screen is touched.
     const BlockProblem problem = CheckDocumentBlock(DocumentBlockBytes());
     if (problem != BlockProblem::None) {
-        WriteConsoleText(DescribeBlockProblem(problem));
+        PString description;
+        DescribeBlockProblem(problem, description);
+        WriteConsoleText(description);
         WriteConsoleLineEnd();
         EndProgram(1);
     }

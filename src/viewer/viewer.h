@@ -23,7 +23,7 @@ void DrawStatusLine();
 void ShowPosition(const ViewerState& state);
 // text and a blank at column 1 of row 25 in black on bright white for two
 // seconds, then the status row again. No sound.
-void ShowMessage(const PString& text);
+void ShowMessage(const char* text);
 
 // Blinking on, the screen cleared in SavedAttr, the cursor at the top left in
 // its normal shape, exit code 0.
