@@ -30,4 +30,4 @@ bool SameText(const PString& a, const PString& b);
 inline void Clear(PString& s) { s.Length = 0; }
 
 // Upper-cases a..z only, whatever the code stands for.
-inline uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }

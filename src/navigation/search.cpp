@@ -3,16 +3,15 @@
 #include "navigation/search.h"
 
 #include "common/program.h"
+#include "page/renderer.h"
 #include "prompts/field.h"
 #include "screen/display.h"
 #include "screen/video.h"
-#include "viewer/document.h"
-#include "viewer/renderer.h"
-#include "viewer/viewer.h"
+#include "status/status.h"
+#include "text/document.h"
 
 namespace {
 
-constexpr uint8_t kPromptAttr = 0x1E;     // yellow on blue
 constexpr uint8_t kSearchingAttr = 0x1F;  // bright white on blue
 constexpr uint8_t kFieldColumn = 7;
 constexpr uint16_t kLinesAboveMatch = 10;  // the match line stands on row 12
@@ -48,7 +47,7 @@ void Scan(ViewerState& state) {
 
 void RunSearch(ViewerState& state, SearchKind kind) {
     if (kind == SearchKind::Find) {
-        WriteAt(1, kStatusRow, kPromptAttr, "Find: ");
+        WritePrompt(1, "Find: ");
         EditField(kFieldColumn, kStatusRow, Program.SearchText, kSearchTextSize, Program.FieldAccepted);
         CutTo(Program.SearchText, kSearchTextSize);
         DrawStatusLine();

@@ -2,22 +2,21 @@
 // row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
+#include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
+#include "common/viewer_state.h"
+#include "page/renderer.h"
 #include "platform/platform.h"
 #include "prompts/field.h"
 #include "screen/video.h"
-#include "viewer/document.h"
-#include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
+#include "status/status.h"
+#include "text/document.h"
 
 namespace {
 
-constexpr uint8_t kEscKey = 27;
 constexpr uint8_t kBell = 7;
 constexpr uint8_t kFormFeed = 0x0C;
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kBlue = 1;
 
 // Printer status request (INT 17h AH=02h) for the first port, and the bits
 // that must read "not busy, selected" with "out of paper" and "error" clear.
@@ -42,9 +41,7 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
-constexpr uint8_t kDialogAttr = kYellow | kBlue << 4;
-
-void WriteDialogText(const char* text) { WriteAt(1, kStatusRow, kDialogAttr, text); }
+void WriteDialogText(const char* text) { WritePrompt(1, text); }
 
 // Reads raw keys until one of accepted arrives (after upper-casing) and
 // returns it. The two bytes of an extended key are tested like typed ones.
@@ -99,7 +96,7 @@ bool ChooseRange(const ViewerState& state, PrintJob& job) {
     if (key == kEscKey) return false;
     job.ScreenOnly = key == 'S';
     if (job.ScreenOnly) {
-        uint16_t top = state.BottomLine > 22 ? state.BottomLine - 22 : 1;
+        uint16_t top = state.BottomLine > kLinesAboveBottom ? TopLine(state) : 1;
         uint16_t last = state.BottomLine < state.LastLine ? state.BottomLine : state.LastLine;
         job.RangeStart = state.LineTable[top];
         job.RangeEnd = state.LineTable[last + 1] - 1;
@@ -247,8 +244,7 @@ void SendRange(ViewerState& state, PrintJob& job) {
 }  // namespace
 
 bool AskYesNo(ViewerState& state, const char* question) {
-    WriteDialogText(question);
-    WriteAt(static_cast<uint8_t>(1 + LiteralLength(question)), kStatusRow, kDialogAttr, " ? (Y/N) ");
+    WritePrompt(WritePrompt(1, question), " ? (Y/N) ");
     state.CurrentKey = ReadAnswer("YN");
     DrawStatusLine();
     return state.CurrentKey == 'Y';

@@ -1,26 +1,18 @@
 // The line editor field: insert and overwrite typing, cursor keys, Enter and Esc.
 #include "prompts/field.h"
 
+#include "common/keys.h"
 #include "common/program.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/video.h"
-#include "viewer/viewer.h"
+#include "status/status.h"
 
 namespace {
 
 constexpr uint8_t kFieldAttr = 0x1F;  // bright white on blue, on every display
 constexpr uint8_t kFirstFieldChar = 32;
 constexpr uint8_t kLastFieldChar = 125;  // '~' and above are not typeable
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kHomeKey = 71;
-constexpr uint8_t kLeftKey = 75;
-constexpr uint8_t kRightKey = 77;
-constexpr uint8_t kEndKey = 79;
-constexpr uint8_t kInsKey = 82;
-constexpr uint8_t kDelKey = 83;
 
 struct Field {
     PString SavedText;
@@ -72,11 +64,11 @@ void DeleteFieldChar(Field& f) {
 void HandlePlainKey(Field& f, uint8_t code) {
     if (IsFieldChar(code)) {
         PutFieldChar(f, code);
-    } else if (code == kBackspace && f.CursorIndex > 1) {
+    } else if (code == kBackspaceKey && f.CursorIndex > 1) {
         --f.CursorIndex;
         PlaceCursor(f);
         DeleteFieldChar(f);
-    } else if (code == kEscape) {
+    } else if (code == kEscKey) {
         f.FieldText = f.SavedText;  // not redrawn: the caller redraws the row
     }
 }
@@ -84,24 +76,24 @@ void HandlePlainKey(Field& f, uint8_t code) {
 void HandleExtendedKey(Field& f, uint8_t code) {
     const uint8_t length = f.FieldText.Length;
     switch (code) {
-        case kHomeKey:
+        case kScanHome:
             f.CursorIndex = 1;
             break;
-        case kLeftKey:
+        case kScanLeft:
             if (f.CursorIndex <= 1) return;
             --f.CursorIndex;
             break;
-        case kRightKey:
+        case kScanRight:
             if (f.CursorIndex >= f.Width || f.CursorIndex > length) return;
             ++f.CursorIndex;
             break;
-        case kEndKey:
+        case kScanEnd:
             f.CursorIndex = length < f.Width ? static_cast<uint8_t>(length + 1) : f.Width;
             break;
-        case kInsKey:
+        case kScanIns:
             Program.InsertMode = !Program.InsertMode;
             return;
-        case kDelKey:
+        case kScanDel:
             DeleteFieldChar(f);
             return;
         default:
@@ -143,9 +135,9 @@ void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16
         } else {
             HandlePlainKey(f, code);
         }
-    } while (code != kEnter && code != kEscape);
+    } while (code != kEnterKey && code != kEscKey);
 
-    accepted = code == kEnter ? 1 : 0;
+    accepted = code == kEnterKey ? 1 : 0;
     HideCursor();
     SetTextAttribute(Program.NormalAttr);
 }

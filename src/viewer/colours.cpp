@@ -5,7 +5,7 @@
 #include "common/number.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "common/pstring.h"
 #include "common/program.h"
+#include "common/pstring.h"
 
 constexpr uint16_t kLineTableSize = 7000;  // LastLine + 2 entries are used
 constexpr uint8_t kMenuPickSize = 9;

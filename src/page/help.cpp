@@ -1,11 +1,11 @@
 // The help box: the reader's commands over the middle of the page, until a key.
-#include "viewer/help.h"
+#include "page/help.h"
 
 #include "common/program.h"
+#include "page/renderer.h"
 #include "platform/platform.h"
 #include "screen/display.h"
 #include "screen/video.h"
-#include "viewer/renderer.h"
 
 namespace {
 

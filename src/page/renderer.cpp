@@ -1,16 +1,16 @@
 // The page renderer: tabs as 8 blanks, attribute codes switching CurrentAttr,
 // link codes and their digits hidden, every row written to column 80.
-#include "viewer/renderer.h"
+#include "page/renderer.h"
 
+#include "common/keys.h"
 #include "common/program.h"
 #include "platform/platform.h"
 #include "screen/video.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
 constexpr uint8_t kTabWidth = 8;
-constexpr uint8_t kUpKey = 72;
 
 void WriteBlanks(uint16_t column, uint8_t row, uint16_t count) {
     if (count == 0) return;
@@ -31,7 +31,7 @@ uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
 void DrawRow(ViewerState& state, uint8_t row) {
     state.DrawColumn = 1;
     if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kUpKey) {
+    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp) {
         WriteBlanks(1, row, kScreenColumns);
         ++state.BottomLine;
         return;

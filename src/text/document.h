@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
 // Block layout (offsets from the block start).
 constexpr uint16_t kBlockSize = 10011;

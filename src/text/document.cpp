@@ -1,5 +1,5 @@
 // The document block: its start-up check and the one pass that indexes it.
-#include "viewer/document.h"
+#include "text/document.h"
 
 #include "common/number.h"
 #include "platform/platform.h"
