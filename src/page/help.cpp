@@ -39,12 +39,12 @@ const HelpLine kSearchLines[] = {
     {20, 10, false, "<F>ind  : find text within the document"},
     {20, 12, false, "<R>epeat: repeat last find operation"},
 };
-const HelpLine kMenuPickLines[] = {
+const HelpLine kMenuPickHelpLines[] = {
     {20, 14, false, "Alt-0   : move to main menu"},
     {20, 16, false, "Alt-1 .. Alt-9 : move directly to main"},
     {37, 17, false, "menu picks"},
 };
-const HelpLine kNoPickLines[] = {
+const HelpLine kNoPickHelpLines[] = {
     {20, 14, false, "Home    : go to start of document"},
     {20, 16, false, "End     : go to end of document"},
 };
@@ -90,9 +90,9 @@ void ShowHelp(ViewerState& state) {
     if (Program.FileAllowed) WriteAt(20 + sizeof kPrintLine - 1, 8, boxAttr, " OR file");
     WriteLines(kSearchLines, boxAttr, titleAttr);
     if (Program.MenuPickCount > 0) {
-        WriteLines(kMenuPickLines, boxAttr, titleAttr);
+        WriteLines(kMenuPickHelpLines, boxAttr, titleAttr);
     } else {
-        WriteLines(kNoPickLines, boxAttr, titleAttr);
+        WriteLines(kNoPickHelpLines, boxAttr, titleAttr);
     }
     WriteLines(kClosingLines, boxAttr, titleAttr);
 

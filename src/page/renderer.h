@@ -6,6 +6,7 @@
 #include "common/viewer_state.h"
 
 constexpr uint8_t kTitleRow = 1;
+constexpr uint8_t kLeftMargin = 0;  // blank columns before every text row
 constexpr uint8_t kFirstTextRow = 2;
 constexpr uint8_t kLastTextRow = 24;
 constexpr uint8_t kTextRows = 23;

@@ -60,9 +60,10 @@ void ApplyColourScheme(uint8_t scheme) {
 
 void SetUpColours(ViewerState& state) {
     if (IsColourDisplay()) {
-        Program.StatusAttr = BlockByte(kDefaultStatusAttrOffset);
-        Program.NormalAttr = BlockByte(kDefaultNormalAttrOffset);
-        Program.HighlightAttr = BlockByte(kDefaultHighlightAttrOffset);
+        const uint8_t* block = DocumentBlockBytes();
+        Program.StatusAttr = block[kDefaultStatusAttrOffset];
+        Program.NormalAttr = block[kDefaultNormalAttrOffset];
+        Program.HighlightAttr = block[kDefaultHighlightAttrOffset];
     } else {
         ApplyColourScheme(0);
     }

@@ -169,7 +169,7 @@ void DrawTitleRow(ViewerState& s) {
     HideCursor();
     s.PageLength = kDefaultPageLength;
     Program.InsertMode = true;
-    BuildLineIndex(s);
+    BuildLineIndex(s, DocumentBlockBytes());
     s.DrawPos = s.BodyStart;
     // Before any match, Repeat searches like Find.
     s.LastMatchPos = static_cast<uint16_t>(s.BodyStart - 1);

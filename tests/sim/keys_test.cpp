@@ -131,7 +131,7 @@ TEST(Adapters, NamesAreTheFourKinds) {
 }
 
 TEST(FindBlock, ExactSizeOrOneMarker) {
-    std::vector<uint8_t> block = harness::Block("hello\r"), found;
+    std::vector<uint8_t> block = blockfile::Build("hello\r"), found;
     std::string error;
     ASSERT_TRUE(sim::FindBlock(block, found, error));
     EXPECT_EQ(found, block);

@@ -2,6 +2,7 @@
 // the document block found in a file.
 #include <cstring>
 
+#include "platform/host/block_file.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
@@ -188,27 +189,21 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
 }
 
 bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
-    if (file.size() == kBlockBytes) {
-        block = file;
-        return true;
+    const blockfile::Location at = blockfile::Locate(file);
+    switch (at.found) {
+        case blockfile::Found::Block:
+            block.assign(file.begin() + static_cast<long>(at.offset),
+                         file.begin() + static_cast<long>(at.offset + kBlockBytes));
+            return true;
+        case blockfile::Found::NoMarker:
+        case blockfile::Found::NoRoom:
+            error = "no document block in the file (no marker with room for a whole block)";
+            return false;
+        case blockfile::Found::SeveralMarkers:
+            error = "more than one document block marker in the file";
+            return false;
     }
-    static const uint8_t kMarker[6] = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
-    size_t found = 0, count = 0;
-    for (size_t at = 2; at + kBlockBytes - 2 <= file.size(); ++at) {
-        if (std::memcmp(&file[at], kMarker, sizeof kMarker) != 0) continue;
-        found = at - 2;
-        ++count;
-    }
-    if (count == 0) {
-        error = "no document block in the file (no marker with room for a whole block)";
-        return false;
-    }
-    if (count > 1) {
-        error = "more than one document block marker in the file";
-        return false;
-    }
-    block.assign(file.begin() + static_cast<long>(found), file.begin() + static_cast<long>(found + kBlockBytes));
-    return true;
+    return false;
 }
 
 }  // namespace sim
