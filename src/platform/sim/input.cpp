@@ -2,6 +2,7 @@
 // the document block found in a file.
 #include <cstring>
 
+#include "common/keys.h"
 #include "platform/host/block_file.h"
 #include "platform/sim/machine.h"
 
@@ -16,12 +17,12 @@ struct NamedKey {
 
 // Keys with a name of their own; the numbered families are built below.
 const NamedKey kNamedKeys[] = {
-    {"Esc", 27, false},      {"Enter", 13, false},     {"Backspace", 8, false},
-    {"Tab", 9, false},       {"Space", 32, false},     {"Up", 72, true},
-    {"Down", 80, true},      {"Left", 75, true},       {"Right", 77, true},
-    {"PgUp", 73, true},      {"PgDn", 81, true},       {"Home", 71, true},
-    {"End", 79, true},       {"Ins", 82, true},        {"Del", 83, true},
-    {"Ctrl-PgUp", 132, true}, {"Ctrl-PgDn", 118, true},
+    {"Esc", kEscKey, false},          {"Enter", kEnterKey, false},       {"Backspace", kBackspaceKey, false},
+    {"Tab", 9, false},                {"Space", kSpaceKey, false},       {"Up", kScanUp, true},
+    {"Down", kScanDown, true},        {"Left", kScanLeft, true},         {"Right", kScanRight, true},
+    {"PgUp", kScanPgUp, true},        {"PgDn", kScanPgDn, true},         {"Home", kScanHome, true},
+    {"End", kScanEnd, true},          {"Ins", kScanIns, true},           {"Del", kScanDel, true},
+    {"Ctrl-PgUp", kScanCtrlPgUp, true}, {"Ctrl-PgDn", kScanCtrlPgDn, true},
 };
 
 // Scan codes of the letter keys A..Z, for Alt-A..Alt-Z.
@@ -60,7 +61,7 @@ int HexDigit(char c) {
 // Function keys F1..F10 with a prefix: the scan code of F1 in that family.
 bool FunctionKey(const std::string& token, SimKey& key) {
     static const struct { const char* prefix; uint8_t first; } kFamilies[] = {
-        {"F", 59}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
+        {"F", kScanF1}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
     for (const auto& family : kFamilies) {
         size_t length = std::strlen(family.prefix);
         if (token.size() <= length || !SameName(token.substr(0, length), family.prefix)) continue;
@@ -79,8 +80,8 @@ bool AltKey(const std::string& token, SimKey& key) {
     char c = token[4];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (c >= 'A' && c <= 'Z') key.code = kLetterScan[c - 'A'];
-    else if (c == '0') key.code = 129;
-    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(120 + c - '1');
+    else if (c == '0') key.code = kScanAlt0;
+    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(kScanAlt1 + c - '1');
     else return false;
     key.extended = true;
     return true;
