@@ -2,7 +2,7 @@
 #include "common/console.h"
 
 #include "common/number.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr uint8_t kBell = 7;

@@ -3,7 +3,7 @@
 
 #include "common/program.h"
 #include "page/renderer.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/display.h"
 #include "screen/video.h"
 

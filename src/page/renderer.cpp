@@ -4,7 +4,7 @@
 
 #include "common/keys.h"
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/video.h"
 #include "text/document.h"
 

@@ -2,12 +2,14 @@
 // row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
+#include "common/console.h"
 #include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
 #include "common/viewer_state.h"
 #include "page/renderer.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "prompts/field.h"
 #include "screen/video.h"
 #include "status/status.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kBell = 7;
 constexpr uint8_t kFormFeed = 0x0C;
 
 // Printer status request (INT 17h AH=02h) for the first port, and the bits
@@ -54,10 +55,8 @@ uint8_t ReadAnswer(const char* accepted) {
     }
 }
 
-void RingBell() { WriteConsoleChar(kBell); }
-
 void ReportFullDisk() {
-    RingBell();
+    SoundBell();
     ShowMessage("Out of disk space");
 }
 
@@ -276,7 +275,7 @@ void PrintDocument(ViewerState& state) {
 
     if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
-        RingBell();
+        SoundBell();
         ShowMessage("   PRINTER NOT READY   ");
         return;
     }

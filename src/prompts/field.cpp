@@ -3,7 +3,7 @@
 
 #include "common/keys.h"
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/cursor.h"
 #include "screen/video.h"
 #include "status/status.h"

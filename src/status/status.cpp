@@ -4,7 +4,7 @@
 
 #include "common/console.h"
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/cursor.h"
 #include "screen/video.h"
 

@@ -8,6 +8,7 @@
 #include "page/help.h"
 #include "page/renderer.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "printing/print_job.h"
 #include "screen/cursor.h"
 #include "screen/display.h"
@@ -198,6 +199,7 @@ void DrawTitleRow(ViewerState& s) {
 [[noreturn]] void StartReader() {
     // The simulator runs the program many times in one process: every run
     // starts from the program-start values.
+    StartRunTime();
     Program = ProgramWide{};
     ZeroBytes(&theViewer, sizeof theViewer);
 

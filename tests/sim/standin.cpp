@@ -3,6 +3,7 @@
 
 #include "document/block.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace standin {
 namespace {
@@ -73,6 +74,7 @@ void DefaultProgram() {
 }  // namespace standin
 
 void StartReader() {
+    StartRunTime();
     if (standin::gProgram) standin::gProgram();
     else standin::DefaultProgram();
     EndProgram(0);

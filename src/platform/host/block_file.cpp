@@ -2,6 +2,7 @@
 #include "platform/host/block_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace blockfile {
 
@@ -19,22 +20,38 @@ std::vector<uint8_t> Build(const uint8_t* text, size_t length, uint8_t status, u
     return block;
 }
 
-std::vector<size_t> FindMarkers(const std::vector<uint8_t>& data) {
+namespace {
+
+// Offsets of the markers that start in data[from .. last]. The search runs on
+// memchr for the first marker character, rare in program code, and compares
+// only there: a megabyte-sized reader takes a fraction of a millisecond.
+std::vector<size_t> MarkersBetween(const std::vector<uint8_t>& data, size_t from, size_t last) {
     std::vector<size_t> found;
-    for (size_t at = 0; at + kMarkerLength + 1 <= data.size(); ++at) {
-        if (IsMarkerAt(&data[at])) found.push_back(at);
+    if (data.size() < kMarkerLength + 1u) return found;
+    last = std::min(last, data.size() - kMarkerLength - 1);
+    const uint8_t* start = data.data();
+    for (size_t at = from; at <= last;) {
+        const void* z = std::memchr(start + at + 1, kMarkerChar, last - at + 1);
+        if (z == nullptr) break;
+        const size_t candidate = static_cast<size_t>(static_cast<const uint8_t*>(z) - start) - 1;
+        if (IsMarkerAt(start + candidate)) found.push_back(candidate);
+        at = candidate + 1;
     }
     return found;
 }
 
+}  // namespace
+
+std::vector<size_t> FindMarkers(const std::vector<uint8_t>& data) { return MarkersBetween(data, 0, data.size()); }
+
 Location Locate(const std::vector<uint8_t>& file) {
-    if (file.size() == kBlockSize) return {Found::Block, 0, FindMarkers(file).size()};
-    const std::vector<size_t> markers = FindMarkers(file);
-    if (markers.empty()) return {Found::NoMarker, 0, 0};
+    if (file.size() == kBlockSize) return {Found::Block, 0, 1};
+    // A marker counts where a whole block fits around it.
+    std::vector<size_t> markers;
+    if (file.size() > kBlockSize) markers = MarkersBetween(file, kMarkerOffset, file.size() + kMarkerOffset - kBlockSize);
+    if (markers.size() == 1) return {Found::Block, markers.front() - kMarkerOffset, 1};
     if (markers.size() > 1) return {Found::SeveralMarkers, 0, markers.size()};
-    const size_t at = markers.front();
-    if (at < kMarkerOffset || at - kMarkerOffset + kBlockSize > file.size()) return {Found::NoRoom, 0, 1};
-    return {Found::Block, at - kMarkerOffset, 1};
+    return {FindMarkers(file).empty() ? Found::NoMarker : Found::NoRoom, 0, 0};
 }
 
 }  // namespace blockfile

@@ -29,11 +29,13 @@ enum class Found : uint8_t { Block, NoMarker, SeveralMarkers, NoRoom };
 struct Location {
     Found found;
     size_t offset;   // of the block, when found is Block
-    size_t markers;  // how many markers the file holds
+    size_t markers;  // markers with room for a block (SeveralMarkers: more than one)
 };
 
 // A file of exactly kBlockSize bytes is that block, whatever its text holds.
-// Any other file must hold exactly one marker with a whole block around it.
+// In any other file only a marker with a whole block around it counts, and
+// there must be exactly one; NoRoom when the file holds markers but none with
+// room.
 Location Locate(const std::vector<uint8_t>& file);
 
 }  // namespace blockfile
