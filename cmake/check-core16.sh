@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Guards what a .COM program needs of the 16-bit core objects: no symbol that
-# neither another core object, the platform interface nor memcpy/memset/memmove
+# neither another core object, the platform primitives nor memcpy/memset/memmove
 # provides; no start-up or unwind tables (.init_array, .ctors, .eh_frame), which
 # a .COM has nothing to run or read them with; no stack frame over 1 KiB
 # (the objects' -fstack-usage files). Prints code, data and bss per folder.

@@ -1,4 +1,5 @@
-// The page renderer: document lines on rows 2 to 24.
+// The page renderer and its arithmetic: document lines on rows 2 to 24, the
+// top line and the page step.
 #pragma once
 
 #include <stdint.h>
