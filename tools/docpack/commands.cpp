@@ -1,4 +1,4 @@
-// The four commands and their command line. Output files appear whole or not
+// The commands and their command line. Output files appear whole or not
 // at all: each is written beside its target and renamed over it at the end.
 #include "commands.h"
 
@@ -17,6 +17,7 @@
 
 #include "block.h"
 #include "extract.h"
+#include "html.h"
 #include "platform/host/cp437.h"
 #include "source.h"
 
@@ -32,6 +33,10 @@ const char kHelp[] =
                                                     other byte and the file mode kept
   docpack extract FILE [-o SOURCE] [--raw]          the source of a block or a reader
   docpack check SOURCE [--raw]                      validate and report, write nothing
+  docpack html SOURCE -o PAGE.html [colour options] [--raw]
+                                                    one web page that reads SOURCE,
+                                                    offline too; its title the
+                                                    document's
 
   --status HEX --normal HEX --highlight HEX   the block's default colours
                                                (90, 1F, 1B); they win over
@@ -300,6 +305,17 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     return Deliver(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, out, err);
 }
 
+int Html(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
+    PackResult result;
+    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    std::string page, why;
+    if (!MakeWebPage(WebBasePage(), MakeBlock(result.text, result.colours), page, why)) {
+        err << "docpack: " << why << "; nothing written\n";
+        return 1;
+    }
+    return Deliver(*cl.output, page, NewFileMode(), out, err);
+}
+
 int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& path = cl.operands[0];
     std::string data;
@@ -413,6 +429,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         {"patch", 2, true, true, true, "docpack patch READER SOURCE -o OUTPUT"},
         {"extract", 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
         {"check", 1, false, false, true, "docpack check SOURCE"},
+        {"html", 1, true, true, true, "docpack html SOURCE -o PAGE.html"},
     };
     const Shape* shape = nullptr;
     for (const Shape& s : kShapes) {
@@ -432,6 +449,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (cl.command == "build") return Build(cl, in, out, err);
     if (cl.command == "patch") return Patch(cl, in, out, err);
     if (cl.command == "extract") return Extract(cl, in, out, err);
+    if (cl.command == "html") return Html(cl, in, out, err);
     return Check(cl, in, out, err);
 }
 
