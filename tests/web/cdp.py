@@ -116,7 +116,7 @@ NAMED_KEYS = {
     "Right": ("ArrowRight", "ArrowRight", 39, ""), "PgUp": ("PageUp", "PageUp", 33, ""),
     "PgDn": ("PageDown", "PageDown", 34, ""), "Home": ("Home", "Home", 36, ""),
     "End": ("End", "End", 35, ""), "Ins": ("Insert", "Insert", 45, ""),
-    "Del": ("Delete", "Delete", 46, ""),
+    "Del": ("Delete", "Delete", 46, ""), "Break": ("Cancel", "Pause", 3, ""),
 }
 MODIFIERS = {"Alt": 1, "Ctrl": 2, "Shift": 8}
 

@@ -41,6 +41,8 @@ SCREEN_SCRIPTS = [
     ("guide", "19", ""),
     ("guide", "abc", ""),
     ("guide", "", "Esc"),
+    ("guide", "", "PgDn Ctrl-Break"),
+    ("guide", "", "F Ctrl-Break"),
     ("notes", "", "End"),
     ("sample", "", "PgDn 1 2"),
     ("sample", "", 'F "NEEDLE" Enter R'),

@@ -215,7 +215,7 @@ function present() {
     const blink = page[PAGE_BYTES] === 1;
     const lines = cursorLines(page[PAGE_BYTES + 1], page[PAGE_BYTES + 2]);
     const cursorAt = lines ? (page[PAGE_BYTES + 4] - 1) * COLUMNS + page[PAGE_BYTES + 3] - 1 : -1;
-    let blinking = lines !== null;
+    let blinking = lines !== null, top = ROWS, bottom = -1;
     for (let i = 0; i < COLUMNS * ROWS; ++i) {
         const ch = page[i * 2], attr = page[i * 2 + 1];
         let fg = attr & 15, bg = attr >> 4;
@@ -228,11 +228,16 @@ function present() {
         if (drawn[i] === look) continue;
         drawn[i] = look;
         drawCell(i, ch, rgba[fg], rgba[bg], showCursor ? lines : null);
+        top = Math.min(top, Math.floor(i / COLUMNS));
+        bottom = Math.floor(i / COLUMNS);
     }
-    context.putImageData(image, 0, 0);
-    for (let r = 0; r < ROWS; ++r) {
-        const text = textOf(page.subarray(r * 160, r * 160 + 160).filter((_, k) => k % 2 === 0));
-        if (textRows[r].textContent !== text) textRows[r].textContent = text;
+    if (bottom >= 0) {
+        context.putImageData(image, 0, 0, 0, top * CELL_H, COLUMNS * CELL_W, (bottom - top + 1) * CELL_H);
+        for (let r = top; r <= bottom; ++r) {
+            let text = "";
+            for (let c = 0; c < COLUMNS; ++c) text += glyphs[page[(r * COLUMNS + c) * 2]];
+            if (textRows[r].textContent !== text) textRows[r].textContent = text;
+        }
     }
     if (blinking && !blinkTimer) startBlinking();
     if (!firstDrawn) {
@@ -282,13 +287,13 @@ function ringBell() {
     } catch (e) { /* no sound: the bell is only a courtesy */ }
 }
 
-// Whole device pixels per screen pixel when the window allows it, so that the
-// font's pixels stay square and sharp.
+// Square pixels, in whole device pixels each where that fills most of the
+// window, so that the font stays sharp.
 function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
     const roomW = window.innerWidth * ratio, roomH = (window.innerHeight - byId("docreader-ended").offsetHeight) * ratio;
     let scale = Math.min(roomW / canvas.width, roomH / canvas.height);
-    if (scale >= 1) scale = Math.floor(scale);
+    if (Math.floor(scale) >= 0.85 * scale) scale = Math.floor(scale);
     const width = canvas.width * scale / ratio, height = canvas.height * scale / ratio;
     const frame = byId("docreader-frame");
     frame.style.width = width + "px";
