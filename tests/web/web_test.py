@@ -46,6 +46,7 @@ SCREEN_SCRIPTS = [
     ("notes", "", "End"),
     ("sample", "", "PgDn 1 2"),
     ("sample", "", 'F "NEEDLE" Enter R'),
+    ("sample", "", 'F "nowhere" Enter'),
     ("sample", "", 'F "abcdef" Left Left Backspace Ins "XY" Home Del End "é" Enter'),
     ("sample", "", "F Esc P Esc"),
     ("sample", "", "P F S N Enter"),
@@ -228,9 +229,9 @@ class WebReaderTest(unittest.TestCase):
         with open(os.path.join(BUILD, "web", "guide-first-page.png"), "wb") as out:
             out.write(png)
         size = os.path.getsize(os.path.join(BUILD, "web", "guide.html"))
-        draw = page.evaluate("performance.getEntriesByName('docreader-first-draw')[0].duration")
-        print(f"\nguide.html: {size} bytes ({size / 1024:.1f} KiB); first draw {draw:.1f} ms after the script "
-              f"started", file=sys.stderr)
+        draw = page.evaluate("performance.getEntriesByName('docreader-first-draw')[0].toJSON()")
+        print(f"\nguide.html: {size} bytes ({size / 1024:.1f} KiB); first draw {draw['duration']:.1f} ms after "
+              f"the script started, {draw['startTime'] + draw['duration']:.1f} ms after navigation", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ extern "C" {
 WEB_IMPORT(wait_key) uint32_t JsWaitKey();         // suspends until a key; 0 is Ctrl-Break
 WEB_IMPORT(idle_wait) void JsIdleWait();           // suspends until a key or a short timeout
 WEB_IMPORT(pause) void JsPause(uint32_t ms);       // suspends for ms
+WEB_IMPORT(busy_ms) uint32_t JsBusyMs();           // ms since the program last came back from a wait
 WEB_IMPORT(next_key) uint32_t JsNextKey();         // the waiting key, not taken; 0xFFFFFFFF: none
 WEB_IMPORT(take_key) void JsTakeKey();
 WEB_IMPORT(bell) void JsBell();
@@ -70,9 +71,13 @@ uint32_t statusReads;
 // A print job also tests between characters that only fill the run time's
 // buffer, so only a long run counts as waiting.
 constexpr uint32_t kTestsBeforeWaiting = 1000;
+// However the tests come, the browser gets a turn this often.
+constexpr uint32_t kTestsBetweenClockLooks = 256;
+constexpr uint32_t kLongestBusyMs = 200;
 uint32_t operations;       // counts every primitive but the key test
 uint32_t operationsAtTest;
 uint32_t testsInARow;
+uint32_t testsSinceClockLook;
 
 void Touch() { ++operations; }
 
@@ -218,6 +223,9 @@ bool PollKey() {
     if (JsNextKey() == kNoKey && testsInARow >= kTestsBeforeWaiting) {
         testsInARow = 0;
         JsIdleWait();
+    } else if (++testsSinceClockLook >= kTestsBetweenClockLooks) {
+        testsSinceClockLook = 0;
+        if (JsBusyMs() >= kLongestBusyMs) JsPause(0);
     }
     const uint32_t key = JsNextKey();
     if (key == kNoKey) return false;

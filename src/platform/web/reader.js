@@ -70,7 +70,7 @@ let settleWaiters = [];
 
 // ---- The program and its waits ---------------------------------------------
 let module = null, exports = null, memory = null;
-let pending = null, resumeValue = 0;
+let pending = null, resumeValue = 0, resumedAt = 0;
 let waitingForKey = false;     // suspended in a key read or a polling wait
 let wakeWaiter = null;         // resolves the current key or idle wait early
 const keys = [];
@@ -128,6 +128,7 @@ const imports = {
         if (exports.asyncify_get_state() !== 2) present();
         suspend((resolve) => setTimeout(() => resolve(0), ms));
     },
+    busy_ms: () => performance.now() - resumedAt,
     next_key: () => (keys.length > 0 ? keys[0] : NO_KEY),
     take_key: () => { keys.shift(); },
     bell: () => ringBell(),
@@ -153,17 +154,22 @@ function cString(at) {
 // and once the wait is over it is rewound into the import it waited in.
 async function runProgram() {
     try {
+        resumedAt = performance.now();
         exports.docreader_start();
         while (pending) {
             exports.asyncify_stop_unwind();
             const wait = pending;
             pending = null;
             resumeValue = await wait;
+            resumedAt = performance.now();
             exports.asyncify_start_rewind(exports.docreader_async_data());
             exports.docreader_start();
         }
     } catch (e) {
-        if (e !== ENDED) throw e;
+        if (e === ENDED) return;
+        byId("docreader-ended-text").textContent = `The reader stopped: ${e}`;
+        byId("docreader-ended").hidden = false;
+        throw e;
     }
 }
 
