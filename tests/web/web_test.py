@@ -194,6 +194,14 @@ class WebReaderTest(unittest.TestCase):
                              ".filter((s) => s.style.fontWeight === 'bold').map((s) => s.textContent)")
         self.assertIn("Sample", bold)
         self.assertIn("bold 40", bold)
+        # On paper only the pages show, each form feed a new sheet.
+        page.call("Emulation.setEmulatedMedia", {"media": "print"})
+        shown = page.evaluate("[getComputedStyle(document.getElementById('docreader-frame')).display, "
+                              "getComputedStyle(document.getElementById('docreader-print')).display]")
+        self.assertEqual(shown, ["none", "block"])
+        breaks = page.evaluate("Array.from(document.querySelectorAll('#docreader-print pre'), "
+                               "(p) => getComputedStyle(p).breakAfter)")
+        self.assertEqual(breaks, ["page"] * (len(pages) - 1) + ["auto"])
 
     def test_end_is_announced_and_start_again_runs_a_new_reader(self):
         page = self.open("guide", "", "PgDn Esc")
