@@ -13,7 +13,8 @@ const COLUMNS = 80, ROWS = 25, CELL_W = 8, CELL_H = 16;
 const PAGE_BYTES = 4000;
 const NO_KEY = 0xFFFFFFFF, BREAK_KEY = 0;
 const IDLE_WAIT_MS = 50;       // a polling wait looks again this often without a key
-const BLINK_MS = 267, CURSOR_MS = 133;
+const CURSOR_MS = 133;          // the cursor's blink; blinking text turns at every second one
+const KEY_BUFFER = 15;          // as the PC's BIOS: keys beyond it are dropped
 const ASYNC_FRAMES = 8192;     // the size of the save area's frames in the program
 const WHEEL_STEP_PX = 40;      // one line per this much wheel travel
 const WHEEL_KEYS_QUEUED = 3;   // wheel keys are dropped while this many keys wait
@@ -279,7 +280,7 @@ function startBlinking() {
             blinkOn = cursorOn = true;
         }
         if (waitingForKey || hook.ended !== null) present();
-    }, Math.min(BLINK_MS, CURSOR_MS * 2) / 2);
+    }, CURSOR_MS);
 }
 
 function ringBell() {
@@ -358,6 +359,7 @@ function pcKey(e) {
 }
 
 function typeKey(value) {
+    if (keys.length >= KEY_BUFFER) return;
     keys.push(value);
     if (wakeWaiter) wakeWaiter();
 }
