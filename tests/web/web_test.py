@@ -214,10 +214,11 @@ class WebReaderTest(unittest.TestCase):
         self.assertIsNone(page.evaluate("docreader.ended"))
         self.assertEqual(page.evaluate("docreader.rows()"), rows)
 
-    def test_text_rows_in_the_page_follow_the_screen(self):
+    def test_text_rows_and_title_in_the_page(self):
         page = self.open("guide", "", "PgDn")
         text = page.evaluate("Array.from(document.querySelectorAll('#docreader-text div'), (d) => d.textContent)")
         self.assertEqual(text, page.evaluate("docreader.rows()"))
+        self.assertEqual(page.evaluate("document.title"), "docreader ─ the guide to this reader")
 
     def test_wheel_scrolls_as_the_arrow_keys_do(self):
         page = self.open("guide")
@@ -234,6 +235,10 @@ class WebReaderTest(unittest.TestCase):
         width, height, colours = png_pixels(png)
         self.assertEqual((width, height), (1280, 800))
         self.assertGreaterEqual(len(colours), 3)
+        # The window holds the 640x400 screen twice over: whole pixels, filling it.
+        frame = page.evaluate("(() => { const r = document.getElementById('docreader-screen')"
+                              ".getBoundingClientRect(); return [r.width, r.height]; })()")
+        self.assertEqual(frame, [1280, 800])
         with open(os.path.join(BUILD, "web", "guide-first-page.png"), "wb") as out:
             out.write(png)
         size = os.path.getsize(os.path.join(BUILD, "web", "guide.html"))

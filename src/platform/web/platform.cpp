@@ -67,19 +67,14 @@ Display display;
 CommandLine commandLine;
 AsyncData asyncData;
 uint32_t statusReads;
-// A polling wait is a run of key tests with no other primitive in between.
-// A print job also tests between characters that only fill the run time's
-// buffer, so only a long run counts as waiting.
+// A polling wait yields to the browser after this many empty tests in a row
+// (a print job's tests between characters without output come in short runs).
 constexpr uint32_t kTestsBeforeWaiting = 1000;
 // However the tests come, the browser gets a turn this often.
 constexpr uint32_t kTestsBetweenClockLooks = 256;
 constexpr uint32_t kLongestBusyMs = 200;
-uint32_t operations;       // counts every primitive but the key test
-uint32_t operationsAtTest;
 uint32_t testsInARow;
 uint32_t testsSinceClockLook;
-
-void Touch() { ++operations; }
 
 }  // namespace
 
@@ -96,7 +91,6 @@ WEB_EXPORT(docreader_start) void WebStart() { StartReader(); }
 // ---- Video memory and hardware -----------------------------------------------
 
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-    Touch();
     if (segment != kColourSegment || offset > kPageBytes - 2 || offset % 2) return;
     display.cells[offset] = LowByte(cell);
     display.cells[offset + 1] = HighByte(cell);
@@ -105,7 +99,6 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
 // The status register walks through display time and retraces, so that any
 // wait for a retrace ends.
 uint8_t ReadPort(uint16_t port) {
-    Touch();
     if (port != kStatusPort) return 0xFF;
     const uint32_t step = statusReads++;
     if (step % 32 >= 29) return kVerticalRetrace | kHorizontalRetrace;
@@ -113,7 +106,6 @@ uint8_t ReadPort(uint16_t port) {
 }
 
 void WritePort(uint16_t port, uint8_t value) {
-    Touch();
     if (port == kModeControlPort) display.blink = (value & kModeBlinkBit) ? 1 : 0;
 }
 
@@ -159,14 +151,10 @@ void AnswerVgaBios(BiosRegisters& regs) {
 
 }  // namespace
 
-void CallVideoBios(BiosRegisters& regs) {
-    Touch();
-    AnswerVgaBios(regs);
-}
+void CallVideoBios(BiosRegisters& regs) { AnswerVgaBios(regs); }
 
 // The browser's print dialog can always take a job: LPT1 is ready.
 void CallPrinterBios(BiosRegisters& regs) {
-    Touch();
     if (HighByte(regs.ax) != 0x02 || regs.dx != 0) return;
     regs.ax = static_cast<uint16_t>(kPrinterReady << 8 | LowByte(regs.ax));
 }
@@ -174,13 +162,11 @@ void CallPrinterBios(BiosRegisters& regs) {
 // ---- Console primitives ------------------------------------------------------
 
 void SetVideoMode80x25() {
-    Touch();
     display.cursorStart = 6;
     display.cursorEnd = 7;
 }
 
 void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
-    Touch();
     if (left < 1 || top < 1 || right > 80 || bottom > 25 || left > right || top > bottom) return;
     const uint16_t blank = static_cast<uint16_t>(attribute << 8 | ' ');
     const size_t width = static_cast<size_t>(right - left + 1) * 2;
@@ -203,23 +189,18 @@ void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t
 }
 
 void SetCursorPosition(uint8_t column, uint8_t row) {
-    Touch();
     display.cursorColumn = column;
     display.cursorRow = row;
 }
 
 uint8_t StartupAttribute() { return 0x07; }
 
-void RingBell() {
-    Touch();
-    JsBell();
-}
+void RingBell() { JsBell(); }
 
 // In a polling wait the test yields to the browser now and then, until a key
 // comes or a moment passes.
-bool PollKey() {
-    testsInARow = operations == operationsAtTest ? testsInARow + 1 : 0;
-    operationsAtTest = operations;
+bool PollKey(bool polling) {
+    testsInARow = polling ? testsInARow + 1 : 0;
     if (JsNextKey() == kNoKey && testsInARow >= kTestsBeforeWaiting) {
         testsInARow = 0;
         JsIdleWait();
@@ -237,16 +218,12 @@ bool PollKey() {
 }
 
 uint16_t WaitKey() {
-    Touch();
     const uint32_t key = JsWaitKey();
     if (key == kBreakKey) HandleBreak();
     return static_cast<uint16_t>(key);
 }
 
-void PauseMs(uint16_t milliseconds) {
-    Touch();
-    JsPause(milliseconds);
-}
+void PauseMs(uint16_t milliseconds) { JsPause(milliseconds); }
 
 // ---- Raw files ---------------------------------------------------------------
 
@@ -261,23 +238,19 @@ uint16_t Opened(int32_t answer, uint16_t& handle) {
 }  // namespace
 
 uint16_t RawOpen(const char* name, uint16_t& handle) {
-    Touch();
     return Opened(JsFileOpen(name, 0), handle);
 }
 
 uint16_t RawCreate(const char* name, uint16_t& handle) {
-    Touch();
     return Opened(JsFileOpen(name, 1), handle);
 }
 
 uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
-    Touch();
     written = static_cast<uint16_t>(JsFileWrite(handle, bytes, count));
     return 0;
 }
 
 uint16_t RawClose(uint16_t handle) {
-    Touch();
     return static_cast<uint16_t>(JsFileClose(handle));
 }
 
