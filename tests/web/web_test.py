@@ -50,6 +50,7 @@ SCREEN_SCRIPTS = [
     ("sample", "", 'F "abcdef" Left Left Backspace Ins "XY" Home Del End "é" Enter'),
     ("sample", "", "F Esc P Esc"),
     ("sample", "", "P F S N Enter"),
+    ("sample", "", 'P F S N ' + "Backspace " * 7 + '"no/such" Enter'),
     ("sample", "", "Alt-1 Down Alt-2"),
 ]
 
