@@ -167,11 +167,16 @@ async function runProgram() {
             exports.docreader_start();
         }
     } catch (e) {
-        if (e === ENDED) return;
-        byId("docreader-ended-text").textContent = `The reader stopped: ${e}`;
-        byId("docreader-ended").hidden = false;
-        throw e;
+        if (e !== ENDED) showStopped(e);
     }
+}
+
+function showStopped(why) {
+    byId("docreader-ended-text").textContent = `The reader stopped: ${why}`;
+    byId("docreader-restart").hidden = !module;
+    byId("docreader-ended").hidden = false;
+    fitScreen();
+    console.error(why);
 }
 
 function commandLine() {
@@ -524,5 +529,6 @@ Promise.all([unpack(byId("docreader-font").textContent), unpack(byId("docreader-
     .then((compiled) => {
         module = compiled;
         return startProgram();
-    });
+    })
+    .catch((e) => showStopped(typeof DecompressionStream === "undefined" ? "this browser is too old for the page" : e));
 })();
