@@ -395,10 +395,10 @@ byId("docreader-frame").addEventListener("wheel", (e) => {
 const files = {
     disk: new Map(),
     handles: new Map(),
-    nextHandle: 5,
     open(nameBytes, forWriting) {
         const name = textOf(nameBytes);
-        const handle = this.nextHandle++;
+        let handle = 5;  // the lowest free one, as DOS gives them
+        while (this.handles.has(handle)) ++handle;
         if (name === "LPT1") {
             this.handles.set(handle, { printer: true, writing: forWriting, chunks: [] });
             return handle;
