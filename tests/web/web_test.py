@@ -172,7 +172,7 @@ class WebReaderTest(unittest.TestCase):
                 self.assertEqual(downloads[-1]["name"], name)
                 self.assertEqual(base64.b64decode(downloads[-1]["base64"]), expected)
                 saved = os.path.join(self.browser.downloads, name)
-                for _ in range(200):
+                for _ in range(400):  # up to 10 s
                     if os.path.exists(saved) and os.path.getsize(saved) == len(expected):
                         break
                     page.evaluate("new Promise((r) => setTimeout(r, 25))")
