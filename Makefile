@@ -15,15 +15,18 @@ MANIFEST ?= $(BUILD)/installed-files.txt
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in the builds we test; a plain cmake build keeps them warnings.
+STRICT := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
-$(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON
+$(BUILD)/CMakeCache.txt: Makefile
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT)
+
+$(ASAN)/CMakeCache.txt: Makefile
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON $(STRICT)
 
 # The fuzz targets need clang's libFuzzer: a tree of their own.
-$(FUZZ)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCREADER_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+$(FUZZ)/CMakeCache.txt: Makefile
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCREADER_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) $(STRICT)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

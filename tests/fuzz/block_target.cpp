@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/sim/machine.h"
+#include "platform/sim/sim.h"
 #include "reference.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
     sim::SimConfig config;
     config.block = block;
     const sim::SimResult result = sim::Run(config);
-    const PString message = DescribeBlockProblem(problem);
+    PString message;
+    DescribeBlockProblem(problem, message);
     const std::string text(reinterpret_cast<const char*>(message.Chars), message.Length);
     FUZZ_CHECK(result.fault.empty(), "simulator fault: %s", result.fault.c_str());
     FUZZ_CHECK(result.ended && result.exitCode == 1, "a damaged block must end the run with exit 1");
@@ -41,11 +42,10 @@ void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
 // in a buffer of exactly its size, so a read past it is caught.
 void CheckIndex(const std::vector<uint8_t>& block) {
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
-    sim::TheMachine().block = block;
     static ViewerState state;
     std::memset(&state, 0, sizeof state);
     Program = ProgramWide{};
-    BuildLineIndex(state);
+    BuildLineIndex(state, block.data());
 
     FUZZ_CHECK(state.EndPos == doc.endPos, "EndPos %u, expected %u", state.EndPos, doc.endPos);
     FUZZ_CHECK(state.BodyStart == doc.bodyStart, "BodyStart %u, expected %u", state.BodyStart, doc.bodyStart);

@@ -12,9 +12,8 @@
 #include "extract.h"
 #include "fuzz_check.h"
 #include "markdown.h"
-#include "platform/sim/machine.h"
 #include "source.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
@@ -59,10 +58,9 @@ void CheckBlock(const docpack::PackResult& result) {
                static_cast<int>(problem));
     FUZZ_CHECK(docpack::BlockConcerns(block.data()).empty(), "extract has concerns about a block build made");
 
-    sim::TheMachine().block = block;
     static ViewerState state;
     Program = ProgramWide{};
-    BuildLineIndex(state);
+    BuildLineIndex(state, block.data());
     const docpack::TextIndex index = docpack::IndexText(result.text);
     FUZZ_CHECK(state.LastLine == index.lastLine, "the reader sees %u lines, docpack %zu", state.LastLine,
                index.lastLine);

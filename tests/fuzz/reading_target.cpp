@@ -19,7 +19,7 @@
 #include "fuzz_check.h"
 #include "platform/sim/sim.h"
 #include "reference.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
