@@ -4,8 +4,9 @@
 // status, the disk's room and an old export file drawn from the input.
 // Checked at every wait of the key loop: the screen is the page the block
 // gives for the bottom line shown, that line is one the index holds, and row
-// 25 is the status row; every export that completes is the range computed
-// from the block; the run ends within a bound of platform operations.
+// 25 is the status row; every export and printer job that completes is the
+// range computed from the block; the run ends within a bound of platform
+// operations.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -196,6 +197,8 @@ struct Checker {
     long bottom = 23;      // the bottom line at the last key-loop wait (the first page's, before one)
     int keyLoopWaits = 0;
     int exports = 0;
+    int printerJobs = 0;
+    bool mayStopAtPause = false;  // an N among the keys can end a job at a page break
 
     // The key loop's wait: the position indicator it shows just before it
     // reads a key ends with a blank in row 25's last cell; no other wait
@@ -247,6 +250,32 @@ struct Checker {
         FUZZ_CHECK(prefix && (!complete || typedAhead), "%s holds %zu bytes that no export of the block gives%s",
                    name.c_str(), written.size(), prefix ? " in full" : "");
     }
+
+    // A printer job sends one of its possible ranges, with the page length it
+    // names first, whole unless a typed-ahead key or an N at the pause ended it.
+    void PrinterClosed(const std::string& printed) {
+        if (printed.empty()) return;  // opened for reading, or the printer took nothing
+        FUZZ_CHECK(printed.size() >= 3 && printed.compare(0, 2, "\x1b" "C") == 0,
+                   "a printer job that does not start with its page length");
+        const uint8_t pageLength = static_cast<uint8_t>(printed[2]);
+        FUZZ_CHECK(pageLength >= 13 && pageLength <= 199, "page length %u", pageLength);
+        uint32_t from[2], to[2];
+        fuzz::WholeRange(doc, from[0], to[0]);
+        fuzz::ScreenRange(doc, static_cast<uint32_t>(bottom), from[1], to[1]);
+        bool prefix = false;
+        for (int range = 0; range < 2; ++range) {
+            for (int codes = 0; codes < 2; ++codes) {
+                const std::string expected = fuzz::PrinterJob(doc, from[range], to[range], pageLength, codes);
+                if (printed == expected) {
+                    ++printerJobs;
+                    return;
+                }
+                prefix = prefix || expected.compare(0, printed.size(), printed) == 0;
+            }
+        }
+        FUZZ_CHECK(prefix && (typedAhead || mayStopAtPause), "LPT1 took %zu bytes that no print of the block gives%s",
+                   printed.size(), prefix ? " in full" : "");
+    }
 };
 
 }  // namespace
@@ -275,16 +304,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EmptyFolder();
     if (head.oldExport) std::ofstream(config.dir + "/OUTFILE") << "an earlier export\r\n";
     Checker checker(doc);
-    for (const sim::SimKey& key : config.keys) checker.typedAhead = checker.typedAhead || key.typeAhead;
+    for (const sim::SimKey& key : config.keys) {
+        checker.typedAhead = checker.typedAhead || key.typeAhead;
+        checker.mayStopAtPause = checker.mayStopAtPause || key.code == 'n' || key.code == 'N';
+    }
     config.onWait = [&](const sim::WaitView& view) { checker.Wait(view); };
     config.onFileClosed = [&](const std::string& name, const std::string& path, bool complete) {
         checker.FileClosed(name, path, complete);
     };
+    config.onPrinterClosed = [&](const std::string& printed) { checker.PrinterClosed(printed); };
 
     const sim::SimResult result = sim::Run(config);
     if (Tracing())
-        std::fprintf(stderr, "%d key loop waits, %d exports, %llu operations, %s\n", checker.keyLoopWaits,
-                     checker.exports, static_cast<unsigned long long>(result.operations),
+        std::fprintf(stderr, "%d key loop waits, %d exports, %d printer jobs, %llu operations, %s\n",
+                     checker.keyLoopWaits, checker.exports, checker.printerJobs,
+                     static_cast<unsigned long long>(result.operations),
                      result.ended ? "ended" : "waiting");
     FUZZ_CHECK(result.fault.empty(), "simulator fault: %s", result.fault.c_str());
     FUZZ_CHECK(result.ended || result.waiting, "the run neither ended nor waited");

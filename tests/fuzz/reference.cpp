@@ -123,6 +123,53 @@ std::string Export(const RefDoc& doc, uint32_t from, uint32_t to, bool styleCode
     return out;
 }
 
+std::string PrinterJob(const RefDoc& doc, uint32_t from, uint32_t to, uint8_t pageLength, bool printerCodes) {
+    static const char* const kSequences[18] = {nullptr, nullptr, nullptr, "\x1b-\x01", "\x1b-\x00", "\x1b" "F",
+                                               "\x1b" "E", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, "\x1b" "4", "\x1b" "5"};
+    std::string out = {'\x1b', 'C', static_cast<char>(pageLength)};
+    unsigned page = 1, lines = 0;
+    bool midLine = false;
+    const auto header = [&] {
+        const std::string number = std::to_string(page);
+        out += std::string(73 - number.size(), ' ') + number + ".\r\n";
+        for (int i = 0; i < 5; ++i) out += "\r\n";
+    };
+    const auto put = [&](uint8_t c) {
+        if (IsStyle(c)) {
+            if (printerCodes) out.append(kSequences[c], c == 3 || c == 4 ? 3 : 2);
+        } else if (c == kCr) {
+            out += "\r\n";
+        } else if (c == kTab) {
+            out += "        ";
+        } else {
+            out += static_cast<char>(c);
+        }
+    };
+    header();
+    uint32_t p = from;
+    while (p <= to) {
+        // A page is full before the character that would start its next line.
+        if (lines == pageLength - 12u && !midLine) {
+            out += '\f';
+            ++page;
+            header();
+            lines = 0;
+        }
+        while (p <= to && doc.At(p) == kLink) {
+            for (++p; p <= to && IsStyle(doc.At(p)); ++p) put(doc.At(p));
+            while (p <= to && IsDigit(doc.At(p))) ++p;
+        }
+        if (p > to) break;
+        const uint8_t c = doc.At(p++);
+        put(c);
+        midLine = c != kCr;
+        if (c == kCr) ++lines;
+    }
+    for (; lines < 60; ++lines) out += "\r\n";
+    return out;
+}
+
 void WholeRange(const RefDoc& doc, uint32_t& from, uint32_t& to) {
     from = doc.bodyStart;
     to = doc.lineStart[doc.lastLine + 1] - 1u;

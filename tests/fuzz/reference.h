@@ -44,6 +44,10 @@ std::string LineRow(const RefDoc& doc, uint32_t line);
 // The file bytes of an export of positions from .. to; attribute codes kept
 // when styleCodes.
 std::string Export(const RefDoc& doc, uint32_t from, uint32_t to, bool styleCodes);
+// The printer bytes of a whole job over from .. to: the page-length command,
+// page headers, form feeds and the blank lines that fill the last page, with
+// attribute codes as Epson sequences when printerCodes.
+std::string PrinterJob(const RefDoc& doc, uint32_t from, uint32_t to, uint8_t pageLength, bool printerCodes);
 // The export ranges: the whole body, and the lines of a screen whose bottom line is bottom.
 void WholeRange(const RefDoc& doc, uint32_t& from, uint32_t& to);
 void ScreenRange(const RefDoc& doc, uint32_t bottom, uint32_t& from, uint32_t& to);

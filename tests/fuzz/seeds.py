@@ -109,6 +109,9 @@ for name, data in {
     'guide-cancel-typed-ahead': run(guide) + keys('PFWy\r', 'ahead', '\x1b', 'PFSn', DEL, DEL, 'A/B\r'),
     'notes-print-mda': run(notes, adapter=0) + keys('PPW12\r40\ryyynppsn'),
     'notes-printer-offline': run(notes, printer=2) + keys('PPW'),
+    'guide-print-short-pages': run(guide, adapter=1) + keys(PGDN, 'PPW13\rnn', 'PPSy', '\x1b'),
+    'short-doc-print-codes': run(b'fShort\r\x03u\x04 \x06b\x05 \x10i\x11\x0f1\x03x\r\tt\r' * 30) +
+                             keys('PPW\rny', END, 'PPSn'),
     'short-doc-links': run(b'fShort\r1\x0f3 one\r2\x0f99 bad\r\x0f2\x03three\x04\t\ttab\r') +
                        keys('12', UP, UP, DOWN, DOWN, END, 'PFWy\r', '\x1b'),
     'unterminated-ctrl-break': run(b'pT\rA\rB', adapter=0) + keys(PGDN, 'break'),

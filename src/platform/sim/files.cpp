@@ -62,6 +62,7 @@ uint16_t Allocate(bool printer, std::FILE* disk, uint16_t& handle) {
         m.handles[i].open = true;
         m.handles[i].printer = printer;
         m.handles[i].disk = disk;
+        m.handles[i].printed = m.result->lpt1.size();
         handle = static_cast<uint16_t>(kFirstHandle + i);
         return 0;
     }
@@ -154,11 +155,12 @@ uint16_t RawClose(uint16_t handle) {
     if (!file) return kInvalidHandle;
     const sim::SimHandle closed = *file;
     *file = sim::SimHandle();
+    const sim::Machine& m = sim::TheMachine();
     if (closed.disk) {
         std::fclose(closed.disk);
-        const auto& check = sim::TheMachine().config->onFileClosed;
-        if (check) check(closed.name, closed.path, !closed.shortWrite);
+        if (m.config->onFileClosed) m.config->onFileClosed(closed.name, closed.path, !closed.shortWrite);
     }
+    if (closed.printer && m.config->onPrinterClosed) m.config->onPrinterClosed(m.result->lpt1.substr(closed.printed));
     return 0;
 }
 

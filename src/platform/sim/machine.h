@@ -28,6 +28,7 @@ struct SimHandle {
     bool printer = false;           // LPT1: every write goes to the printer
     std::FILE* disk = nullptr;      // a disk file opened for writing
     std::string name, path;         // its DOS name and host path
+    size_t printed = 0;             // LPT1: the bytes it had taken when opened
     bool shortWrite = false;        // a write to it fell short
 };
 

@@ -48,10 +48,12 @@ struct SimConfig {
     long long fullAfter = -1;             // disk bytes accepted before writes fail; -1 no limit
     uint64_t opLimit = 50000000;          // platform operations without a wait before a fault
     uint64_t runLimit = 0;                // platform operations in the whole run before a fault; 0 none
-    // Checks run inside the reader's run: at every wait, and whenever a disk
-    // file written by the program is closed (complete: no write fell short).
+    // Checks run inside the reader's run: at every wait, whenever a disk
+    // file written by the program is closed (complete: no write fell short),
+    // and whenever LPT1 is closed, with the bytes it took while open.
     std::function<void(const WaitView&)> onWait;
     std::function<void(const std::string& name, const std::string& path, bool complete)> onFileClosed;
+    std::function<void(const std::string& bytes)> onPrinterClosed;
 };
 
 struct SimResult {
