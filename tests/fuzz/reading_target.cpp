@@ -229,23 +229,33 @@ struct Checker {
         bottom = b;
     }
 
+    // Whether got is what a job gives for either range, codes kept or not;
+    // prefix: it is the start of one of those.
+    template <typename Job>
+    bool IsAJob(const std::string& got, Job job, bool& prefix) const {
+        uint32_t from[2], to[2];
+        fuzz::WholeRange(doc, from[0], to[0]);
+        fuzz::ScreenRange(doc, static_cast<uint32_t>(bottom), from[1], to[1]);
+        prefix = false;
+        for (int range = 0; range < 2; ++range) {
+            for (int codes = 0; codes < 2; ++codes) {
+                const std::string expected = job(from[range], to[range], codes != 0);
+                if (got == expected) return true;
+                prefix = prefix || expected.compare(0, got.size(), got) == 0;
+            }
+        }
+        return false;
+    }
+
     // A closed export holds one of the job's possible ranges, whole unless
     // a write fell short or a typed-ahead key may have cancelled the job.
     void FileClosed(const std::string& name, const std::string& path, bool complete) {
         const std::string written = ReadFile(path);
-        uint32_t from[2], to[2];
-        fuzz::WholeRange(doc, from[0], to[0]);
-        fuzz::ScreenRange(doc, static_cast<uint32_t>(bottom), from[1], to[1]);
         bool prefix = false;
-        for (int range = 0; range < 2; ++range) {
-            for (int codes = 0; codes < 2; ++codes) {
-                const std::string expected = fuzz::Export(doc, from[range], to[range], codes);
-                if (written == expected) {
-                    ++exports;
-                    return;
-                }
-                prefix = prefix || expected.compare(0, written.size(), written) == 0;
-            }
+        const auto job = [&](uint32_t from, uint32_t to, bool codes) { return fuzz::Export(doc, from, to, codes); };
+        if (IsAJob(written, job, prefix)) {
+            ++exports;
+            return;
         }
         FUZZ_CHECK(prefix && (!complete || typedAhead), "%s holds %zu bytes that no export of the block gives%s",
                    name.c_str(), written.size(), prefix ? " in full" : "");
@@ -259,19 +269,13 @@ struct Checker {
                    "a printer job that does not start with its page length");
         const uint8_t pageLength = static_cast<uint8_t>(printed[2]);
         FUZZ_CHECK(pageLength >= 13 && pageLength <= 199, "page length %u", pageLength);
-        uint32_t from[2], to[2];
-        fuzz::WholeRange(doc, from[0], to[0]);
-        fuzz::ScreenRange(doc, static_cast<uint32_t>(bottom), from[1], to[1]);
         bool prefix = false;
-        for (int range = 0; range < 2; ++range) {
-            for (int codes = 0; codes < 2; ++codes) {
-                const std::string expected = fuzz::PrinterJob(doc, from[range], to[range], pageLength, codes);
-                if (printed == expected) {
-                    ++printerJobs;
-                    return;
-                }
-                prefix = prefix || expected.compare(0, printed.size(), printed) == 0;
-            }
+        const auto job = [&](uint32_t from, uint32_t to, bool codes) {
+            return fuzz::PrinterJob(doc, from, to, pageLength, codes);
+        };
+        if (IsAJob(printed, job, prefix)) {
+            ++printerJobs;
+            return;
         }
         FUZZ_CHECK(prefix && (typedAhead || mayStopAtPause), "LPT1 took %zu bytes that no print of the block gives%s",
                    printed.size(), prefix ? " in full" : "");
