@@ -346,7 +346,7 @@ private:
         std::string list;
         for (size_t k = 0; k < order.size() && k < 3; ++k) {
             if (k > 0) list += ", ";
-            list += "\"" + parts_[order[k]].name + "\" " + WithThousands(sizes[order[k]]) + (k == 0 ? std::string(" ") + unit : "");
+            list += "\"" + Quoted(parts_[order[k]].name) + "\" " + WithThousands(sizes[order[k]]) + (k == 0 ? std::string(" ") + unit : "");
         }
         return list;
     }

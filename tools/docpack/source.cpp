@@ -574,7 +574,7 @@ bool IsPrintable(char32_t cp) {
 }
 
 std::string Quoted(const std::string& text) {
-    constexpr size_t kQuotedLength = 40;
+    constexpr size_t kQuotedLength = 60;
     std::string out;
     size_t shown = 0;
     for (size_t i = 0; i < text.size(); ++shown) {

@@ -55,7 +55,7 @@ size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp);
 bool IsPrintable(char32_t cp);
 // Source text quoted in a message, kept to one short printable line: a byte
 // that is no UTF-8 or a control shows as \xHH (U+HHHH above ASCII), and
-// text past 40 characters as "...".
+// text past 60 characters as "...".
 std::string Quoted(const std::string& text);
 
 // "U+2603".
