@@ -14,7 +14,7 @@ case $target in
 esac
 before=$(ls "$work" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true)
 "$build/tests/fuzz/fuzz_$target" -fork="$workers" -ignore_crashes=1 -max_total_time="$seconds" \
-  -max_len="$max_len" -dict="$here/$target.dict" -artifact_prefix="$work/" -print_final_stats=1 \
+  -max_len="$max_len" -dict="$here/$target.dict" -artifact_prefix="$work/" -print_final_stats=1 -timeout=20 \
   "$work/corpus" "$here/corpus/$target" 2>&1 | tee "$work/last.log" | grep -E '^#[0-9]+: |^INFO: exiting|crash' || true
 after=$(ls "$work" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true)
 if [ "$after" -gt "$before" ]; then
