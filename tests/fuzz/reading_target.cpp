@@ -122,6 +122,14 @@ void TraceKeys(const std::vector<sim::SimKey>& keys) {
     std::fprintf(stderr, "\n");
 }
 
+// Where a job's output leaves one it might have been.
+void TraceDifference(const std::string& got, const std::string& expected, int range, int codes) {
+    size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+    std::fprintf(stderr, "%s range, codes %s: %zu bytes, expected %zu, differ from byte %zu\n",
+                 range ? "screen" : "whole", codes ? "on" : "off", got.size(), expected.size(), at);
+}
+
 // The export folder, emptied before each run; removed when the process ends.
 std::string gFolder;
 
@@ -194,19 +202,20 @@ struct Checker {
         return rows[line];
     }
     bool typedAhead = false;
-    long bottom = 23;      // the bottom line at the last key-loop wait (the first page's, before one)
+    long bottom = 23;      // the bottom line at the last key-loop key read (the first page's, before one)
     int keyLoopWaits = 0;
     int exports = 0;
     int printerJobs = 0;
     bool mayStopAtPause = false;  // an N among the keys can end a job at a page break
 
-    // The key loop's wait: the position indicator it shows just before it
-    // reads a key ends with a blank in row 25's last cell; no other wait
-    // follows a store there.
+    // The key loop's wait, or its taking a typed-ahead key: the position
+    // indicator it shows just before it reads a key ends with a blank in row
+    // 25's last cell; no other key read follows a store there.
     void Wait(const sim::WaitView& view) {
         if (Tracing())
-            std::fprintf(stderr, "wait: key %d, last store at %d, key %zu next, row 25 \"%s\"\n", view.key,
-                         view.lastStore, view.nextKey, RowOf(view.page, 25).c_str());
+            std::fprintf(stderr, "%s: key %d, last store at %d, key %zu next, row 25 \"%s\"\n",
+                         view.waited ? "wait" : "key taken", view.key, view.lastStore, view.nextKey,
+                         RowOf(view.page, 25).c_str());
         if (!view.key || view.lastStore != kLastCell) return;
         ++keyLoopWaits;
         const std::string status = RowOf(view.page, 25);
@@ -241,6 +250,7 @@ struct Checker {
             for (int codes = 0; codes < 2; ++codes) {
                 const std::string expected = job(from[range], to[range], codes != 0);
                 if (got == expected) return true;
+                if (Tracing()) TraceDifference(got, expected, range, codes);
                 prefix = prefix || expected.compare(0, got.size(), got) == 0;
             }
         }

@@ -131,6 +131,8 @@ uint16_t WaitKey() {
     if (m.keyBuffer.empty()) {
         sim::IdleMoment(m);
         sim::TakeBreakIfPending(m);
+    } else {
+        sim::ShowKeyTaken();
     }
     uint16_t key = m.keyBuffer.front();
     m.keyBuffer.pop_front();

@@ -98,11 +98,16 @@ void RecordEvent(const std::string& line) {
 void ShowWaitScreen(const char* heading, bool key) {
     Machine& m = gMachine;
     m.opsSinceWait = 0;
-    if (m.config->onWait) m.config->onWait({m.page, key, m.lastStore, m.nextKey, m.operations});
+    if (m.config->onWait) m.config->onWait({m.page, key, true, m.lastStore, m.nextKey, m.operations});
     if (!m.config->every) return;
     m.result->output += heading;
     m.result->output += '\n';
     m.result->output += FormatScreen(m.page, m.config->attrs);
+}
+
+void ShowKeyTaken() {
+    const Machine& m = gMachine;
+    if (m.config->onWait) m.config->onWait({m.page, true, false, m.lastStore, m.nextKey, m.operations});
 }
 
 void Fault(const char* format, ...) {

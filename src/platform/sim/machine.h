@@ -81,6 +81,8 @@ void RecordEvent(const std::string& line);
 // A wait for a key or a delay: prints the screen with its heading when
 // --every asks for it and runs the configured wait check.
 void ShowWaitScreen(const char* heading, bool key);
+// A typed-ahead key taken without a wait: runs the configured wait check.
+void ShowKeyTaken();
 // Ends the run: fault text (printf-style), or the program's own end.
 [[noreturn]] void Fault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void LeaveRun();

@@ -21,10 +21,12 @@ struct SimKey {
     bool ctrlBreak = false;  // Ctrl-Break instead of a key
 };
 
-// What a check sees each time the program waits for a key or a delay.
+// What a check sees each time the program waits for a key or a delay, and
+// each time it takes a typed-ahead key without waiting.
 struct WaitView {
     const uint8_t* page;                  // the 4,000-byte text page
-    bool key;                             // a key wait (else a delay)
+    bool key;                             // a key wait or a key taken (else a delay)
+    bool waited;                          // false: a typed-ahead key taken at once
     int lastStore;                        // page offset of the latest cell store, -1 before any
     size_t nextKey;                       // the script key typed at this wait
     uint64_t operations;                  // platform operations so far
