@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Prints what a linked .COM spends per source folder (code, data, bss), read
+# from its linker map, then the size of the image.
+set -euo pipefail
+map=$1 image=$2 build=$3
+awk -v build="$build/" '
+function hex(text,   i, c, v) {
+    v = 0
+    text = tolower(substr(text, 3))
+    for (i = 1; i <= length(text); ++i) v = v * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+    return v
+}
+# The source folder of an object: build/<dir>/CMakeFiles/<target>.dir/<rel>.o,
+# where <rel> starts with "__/" steps when the source lies outside <dir>.
+function folder(obj,   at, rel, dir, n) {
+    at = index(obj, "/CMakeFiles/")
+    if (at == 0) return "?"
+    dir = substr(obj, 1, at - 1)
+    rel = substr(obj, at + 12)
+    sub(/^[^\/]*\.dir\//, "", rel)
+    while (sub(/^__\//, "", rel)) sub(/\/[^\/]*$/, "", dir)
+    n = split(rel, parts, "/")
+    if (n > 1) { sub(/\/[^\/]*$/, "", rel); dir = dir "/" rel }
+    if (index(dir "/", build) == 1) dir = substr(dir "/", length(build) + 1)
+    sub(/\/$/, "", dir)
+    sub(/^src\//, "", dir)
+    return dir
+}
+/^ \.(startup|text|rodata|data|bss|init_array)/ {
+    name = $1; line = $0
+    if (NF == 1) { getline; line = name " " $0 }
+    n = split(line, f, " ")
+    if (n < 4 || f[2] !~ /^0x/) next
+    size = hex(f[3])
+    if (size == 0) next
+    kind = name ~ /^\.(text|startup)/ ? "code" : name ~ /^\.bss/ ? "bss" : "data"
+    where = folder(f[4])
+    total[where, kind] += size
+    seen[where] = 1
+    sum[kind] += size
+}
+END {
+    printf "  %-16s %7s %7s %7s\n", "folder", "code", "data", "bss"
+    for (w in seen) printf "  %-16s %7d %7d %7d\n", w, total[w, "code"], total[w, "data"], total[w, "bss"] | "sort"
+    close("sort")
+    printf "  %-16s %7d %7d %7d\n", "total", sum["code"], sum["data"], sum["bss"]
+}' "$map"
+echo "  $(basename "$image"): $(stat -c %s "$image") bytes"

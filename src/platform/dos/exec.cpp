@@ -1,0 +1,127 @@
+// EXEC and the interrupt hooks of dosrun's DOS driver: the parts that
+// cannot be C++ (stack switches, far jumps to the old handlers).
+#include "platform/dos/exec.h"
+
+#include "platform/dos/x86.h"
+
+extern "C" {
+volatile uint8_t dosKeyHookZeroFlag;
+volatile uint8_t dosOtherRequestSeen;
+// The old handlers, in the order of the hooks below: 16h, 10h, 15h, 17h, 21h.
+FarPointer dosChainedVectors[5];
+uint8_t dosKeyHookStack[2048];
+void DosKeyHook();
+void DosVideoHook();
+void DosWaitHook();
+void DosPrinterHook();
+void DosDosHook();
+}
+
+// DosExec: DOS 2 loses every register across EXEC, SS:SP included, and the
+// upper halves of the 32-bit ones are not DOS's to keep: all are saved here.
+// DosKeyHook: the handler runs on its own stack with DS = ES = SS = CS, and
+// the caller gets AX and ZF back (IF set again, the rest as the hook left it).
+asm(R"(
+    .text
+    .code16
+    .globl DosExec
+DosExec:
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    movw %ss, %cs:.Lexecss
+    movl %esp, %cs:.Lexecesp
+    movw %dx, %bx
+    movw %ax, %dx
+    pushw %ds
+    popw %es
+    movw $0x4b00, %ax
+    int $0x21
+    movw %cs:.Lexecss, %ss
+    movl %cs:.Lexecesp, %esp
+    jc 1f
+    xorw %ax, %ax
+1:  movw %ax, %cs:.Lexecresult
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    movzwl %cs:.Lexecresult, %eax
+    retl
+
+    .globl DosKeyHook
+DosKeyHook:
+    cmpb $0x00, %ah
+    je 2f
+    cmpb $0x01, %ah
+    je 2f
+    cmpb $0x10, %ah
+    je 2f
+    cmpb $0x11, %ah
+    je 2f
+    ljmp *%cs:dosChainedVectors
+2:  movw %ss, %cs:.Lhookss
+    movl %esp, %cs:.Lhookesp
+    pushw %cs
+    popw %ss
+    movl $dosKeyHookStack+2048, %esp
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    pushw %cs
+    popw %ds
+    pushw %cs
+    popw %es
+    cld
+    movl %esp, %eax
+    calll DosKeyHookHandler
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    movw %cs:.Lhookss, %ss
+    movl %cs:.Lhookesp, %esp
+    sti
+    cmpb $1, %cs:dosKeyHookZeroFlag
+    lret $2
+
+    .globl DosVideoHook, DosWaitHook, DosPrinterHook, DosDosHook
+DosVideoHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosChainedVectors+4
+DosWaitHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosChainedVectors+8
+DosPrinterHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosChainedVectors+12
+DosDosHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosChainedVectors+16
+
+.Lexecss: .word 0
+.Lexecesp: .long 0
+.Lexecresult: .word 0
+.Lhookss: .word 0
+.Lhookesp: .long 0
+    .code16gcc
+)");
+
+namespace {
+const uint8_t driverVectors[5] = {0x16, 0x10, 0x15, 0x17, 0x21};
+void (*const driverHandlers[5])() = {DosKeyHook, DosVideoHook, DosWaitHook, DosPrinterHook, DosDosHook};
+}  // namespace
+
+void InstallDriverHooks() { HookVectors(driverVectors, driverHandlers, dosChainedVectors, 5); }
+void RemoveDriverHooks() { RestoreVectors(driverVectors, dosChainedVectors, 5); }
+
+void RaiseBreak() {
+    BiosRegisters unused = {0, 0, 0, 0};
+    x86::Interrupt<0x1B>(unused);
+}

@@ -1,0 +1,168 @@
+// The DOS port: video memory and ports, the console primitives over INT 10h,
+// INT 15h and INT 16h, the command line from the PSP, the program's start and
+// its end with every hooked vector restored.
+#include "platform/platform.h"
+
+#include "platform/dos/bios_data.h"
+#include "platform/dos/primitives.h"
+#include "platform/dos/tick_wait.h"
+#include "platform/dos/vectors.h"
+#include "platform/dos/x86.h"
+
+namespace {
+
+// Video BIOS requests (AH) and the values they take.
+constexpr uint16_t kSetMode = 0x0000;
+constexpr uint8_t kColourTextMode = 3;
+constexpr uint8_t kMonoTextMode = 7;
+constexpr uint16_t kSetCursor = 0x0200;
+constexpr uint16_t kReadCell = 0x0800;
+constexpr uint16_t kScrollUp = 0x0600;
+constexpr uint16_t kScrollDown = 0x0700;
+constexpr uint16_t kPageZero = 0x0000;  // BH
+
+// Keyboard BIOS requests.
+constexpr uint16_t kReadKey = 0x0000;
+constexpr uint16_t kKeyReady = 0x0100;
+
+// System BIOS wait and DOS requests.
+constexpr uint16_t kWait = 0x8600;
+constexpr uint16_t kDirectOutput = 0x0600;
+constexpr uint16_t kTerminate = 0x4C00;
+constexpr uint8_t kBell = 7;
+
+uint8_t startupAttribute;
+
+// The command tail in the PSP: its length at 80h, the text after it.
+extern "C" const uint8_t __psp[256];
+constexpr uint16_t kTailLength = 0x80;
+constexpr uint16_t kTailText = 0x81;
+constexpr uint8_t kTailMax = 127;
+
+uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    BiosRegisters r = {ax, bx, cx, dx};
+    x86::Interrupt<0x10>(r);
+    return r.ax;
+}
+
+uint16_t Position(uint8_t column, uint8_t row) {
+    return static_cast<uint16_t>(((row - 1) << 8) | (column - 1));
+}
+
+bool IsSeparator(uint8_t c) { return c == ' ' || c == '\t'; }
+
+// Finds parameter `index` (1-based) in the command tail: its start and length.
+uint8_t FindParam(uint8_t index, uint8_t& start) {
+    uint8_t length = __psp[kTailLength];
+    if (length > kTailMax) length = kTailMax;
+    const uint8_t* tail = __psp + kTailText;
+    uint8_t at = 0, found = 0;
+    while (at < length) {
+        while (at < length && IsSeparator(tail[at])) ++at;
+        if (at >= length || tail[at] == '\r') return 0;
+        const uint8_t first = at;
+        while (at < length && !IsSeparator(tail[at]) && tail[at] != '\r') ++at;
+        if (++found == index) {
+            start = first;
+            return static_cast<uint8_t>(at - first);
+        }
+    }
+    return 0;
+}
+
+[[noreturn]] void Terminate(uint8_t exitCode) {
+    BiosRegisters r = {static_cast<uint16_t>(kTerminate | exitCode), 0, 0, 0};
+    x86::Interrupt<0x21>(r);
+    __builtin_unreachable();
+}
+
+}  // namespace
+
+// ---- Video memory and hardware ----------------------------------------------
+
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+    x86::LoadFs(segment);
+    x86::StoreFsWord(offset, cell);
+}
+
+uint8_t ReadPort(uint16_t port) { return x86::InByte(port); }
+void WritePort(uint16_t port, uint8_t value) { x86::OutByte(port, value); }
+void DisableInterrupts() { x86::DisableInterrupts(); }
+void EnableInterrupts() { x86::EnableInterrupts(); }
+void CallVideoBios(BiosRegisters& regs) { x86::Interrupt<0x10>(regs); }
+void CallPrinterBios(BiosRegisters& regs) { x86::Interrupt<0x17>(regs); }
+
+// ---- Console primitives ---------------------------------------------------------
+
+void SetVideoMode80x25() {
+    Video(kSetMode | (BiosVideoMode() == kMonoTextMode ? kMonoTextMode : kColourTextMode));
+}
+
+void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
+    const uint16_t request = rows < 0 ? kScrollDown : kScrollUp;
+    const uint8_t count = static_cast<uint8_t>(rows < 0 ? -rows : rows);
+    Video(static_cast<uint16_t>(request | count), static_cast<uint16_t>(attribute << 8), Position(left, top),
+          Position(right, bottom));
+}
+
+void SetCursorPosition(uint8_t column, uint8_t row) { Video(kSetCursor, kPageZero, 0, Position(column, row)); }
+
+uint8_t StartupAttribute() { return startupAttribute; }
+
+void RingBell() {
+    BiosRegisters r = {kDirectOutput, 0, 0, kBell};
+    x86::Interrupt<0x21>(r);
+}
+
+bool PollKey() {
+    if (TakeBreak()) HandleBreak();
+    BiosRegisters r = {kKeyReady, 0, 0, 0};
+    const bool ready = !(x86::Interrupt<0x16>(r) & x86::kZeroFlag);
+    if (TakeBreak()) HandleBreak();
+    return ready;
+}
+
+// After Ctrl-Break the BIOS hands over a zero word; the flag says what it was.
+uint16_t WaitKey() {
+    if (TakeBreak()) HandleBreak();
+    BiosRegisters r = {kReadKey, 0, 0, 0};
+    x86::Interrupt<0x16>(r);
+    if (TakeBreak()) HandleBreak();
+    return r.ax;
+}
+
+void PauseMs(uint16_t milliseconds) {
+    if (milliseconds == 0) return;
+    const uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
+    BiosRegisters r = {kWait, 0, static_cast<uint16_t>(microseconds >> 16), static_cast<uint16_t>(microseconds)};
+    if (!(x86::Interrupt<0x15>(r) & x86::kCarryFlag)) return;
+    tick_wait::WaitTicks(milliseconds, BiosTickCount);
+}
+
+// ---- Command line and program end ---------------------------------------------------
+
+uint8_t ParamCount() {
+    uint8_t count = 0, start = 0;
+    while (FindParam(static_cast<uint8_t>(count + 1), start) > 0) ++count;
+    return count;
+}
+
+uint8_t ParamText(uint8_t index, uint8_t* out) {
+    uint8_t start = 0;
+    const uint8_t length = FindParam(index, start);
+    for (uint8_t i = 0; i < length; ++i) out[i] = __psp[kTailText + start + i];
+    return length;
+}
+
+void EndProgram(uint8_t exitCode) {
+    RestoreBreakHooks();
+    Terminate(exitCode);
+}
+
+// The attribute is read before anything is drawn, and the hooks go in
+// before the first key can be read.
+extern "C" [[noreturn]] void DosMain() {
+    startupAttribute = static_cast<uint8_t>(HighByte(Video(kReadCell, kPageZero)) & 0x7F);
+    InstallBreakHooks();
+    StartReader();
+}
