@@ -1,8 +1,12 @@
 // A tiny program over the DOS port's primitives alone, for proving the
-// toolchain and dosrun: shows each key it reads; Esc ends it with exit code
-// 3, a parameter "c" ends it at once with exit code 7.
+// toolchain and dosrun: shows each key word it reads (row 2 on), with a "+"
+// after it when the key was already waiting at the first of two key tests;
+// "d" pauses 500 ms; Esc ends it with exit code 3, Ctrl-Break with 9. Parameter
+// "c" ends it at once with exit code 7, "v" likewise but with its Ctrl-Break
+// hook left in the vector table.
 #include "platform/platform.h"
 #include "platform/dos/primitives.h"
+#include "platform/dos/x86.h"
 
 namespace {
 uint16_t segment = 0xB800;
@@ -36,13 +40,18 @@ const uint8_t* DocumentBlockBytes() { return nullptr; }
     ScrollRect(1, 1, 80, 25, 0, StartupAttribute());
     Put(1, 1, "smoke", 0x70);
     uint8_t text[255];
-    if (ParamCount() >= 1 && ParamText(1, text) == 1 && text[0] == 'c') EndProgram(7);
+    if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'c') EndProgram(7);
+    if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'v') {
+        BiosRegisters end = {0x4C07, 0, 0, 0};
+        x86::Interrupt<0x21>(end);
+    }
     for (;;) {
-        if (!PollKey()) PollKey();
+        const bool waiting = PollKey() || (PollKey() && false);
         const uint16_t key = WaitKey();
         Hex(1, row, key);
+        if (waiting) Put(5, row, "+", 0x1F);
         if (++row > 24) row = 2;
-        if (key == 0x011B) EndProgram(3);
+        if ((key & 0xFF) == 27) EndProgram(3);
         if ((key & 0xFF) == 'd') PauseMs(500);
     }
 }

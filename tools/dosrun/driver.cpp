@@ -7,7 +7,8 @@
 // Key file: two bytes a key, flags (1 extended, 2 typed ahead, 4 Ctrl-Break)
 // and the character or scan code. Screen file: the 4,000 bytes of the text
 // page, then 'E' and the exit code, 'W' and 0 (keys ran out while the program
-// waited for one), or 'X' and DOS's error code (the program did not start).
+// waited for one), or 'X' and DOS's error code (the program did not start);
+// then the first interrupt vector the program left changed, or 0.
 #include "platform/dos/bios_data.h"
 #include "platform/dos/exec.h"
 #include "platform/dos/primitives.h"
@@ -35,7 +36,7 @@ bool breakPending;
 bool lastWasKeyTest;
 bool finished;  // keys ran out at an idle moment: the screen is taken
 
-uint8_t screen[kPageBytes + 2];
+uint8_t screen[kPageBytes + 3];
 
 extern "C" const uint8_t __psp[256];
 extern "C" const char __image_paragraphs[];
@@ -137,9 +138,31 @@ bool ReadScript() {
     return read;
 }
 
-void WriteScreen(uint8_t how, uint8_t code) {
+// The vectors a program may hook and must give back before it ends (DOS
+// itself puts back 22h to 24h), and those the driver hooks for the run.
+const uint8_t watchedVectors[] = {0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24};
+constexpr uint8_t kWatchedCount = sizeof watchedVectors;
+FarPointer watchedBefore[kWatchedCount];
+const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21};
+FarPointer driverHooked[sizeof driverVectors];
+
+void SaveVectors(const uint8_t* vectors, FarPointer* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) saved[i] = GetVector(vectors[i]);
+}
+
+// The first vector that no longer holds what was saved, or 0.
+uint8_t ChangedVector(const uint8_t* vectors, const FarPointer* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) {
+        const FarPointer now = GetVector(vectors[i]);
+        if (now.offset != saved[i].offset || now.segment != saved[i].segment) return vectors[i];
+    }
+    return 0;
+}
+
+void WriteScreen(uint8_t how, uint8_t code, uint8_t changedVector) {
     screen[kPageBytes] = how;
     screen[kPageBytes + 1] = code;
+    screen[kPageBytes + 2] = changedVector;
     uint16_t handle = 0, written = 0;
     if (RawCreate(screenFile, handle) != 0) return;
     RawWrite(handle, screen, sizeof screen, written);
@@ -174,18 +197,21 @@ extern "C" [[noreturn]] void DosMain() {
 
     execParameters = {0, {Address(childTail), segment}, {kFirstFcb, segment}, {kSecondFcb, segment}};
     if (keyCount > 0 && (script[0].flags & kTypedAhead)) TypeNextKey();
-    const FarPointer savedBreak = GetVector(0x1B);
+    SaveVectors(watchedVectors, watchedBefore, kWatchedCount);
     InstallDriverHooks();
+    SaveVectors(driverVectors, driverHooked, sizeof driverVectors);
     const uint16_t error = DosExec(program, &execParameters);
+    uint8_t changed = ChangedVector(driverVectors, driverHooked, sizeof driverVectors);
     RemoveDriverHooks();
-    SetVector(0x1B, savedBreak);
+    if (changed == 0) changed = ChangedVector(watchedVectors, watchedBefore, kWatchedCount);
+    RestoreVectors(watchedVectors, watchedBefore, kWatchedCount);
     if (error != 0) {
-        WriteScreen('X', static_cast<uint8_t>(error));
+        WriteScreen('X', static_cast<uint8_t>(error), 0);
         Leave(1);
     }
     BiosRegisters ended = {0x4D00, 0, 0, 0};
     x86::Interrupt<0x21>(ended);
     if (!finished) TakeScreen();
-    WriteScreen(finished ? 'W' : 'E', LowByte(ended.ax));
+    WriteScreen(finished ? 'W' : 'E', LowByte(ended.ax), changed);
     Leave(0);
 }

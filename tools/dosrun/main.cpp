@@ -34,7 +34,8 @@ const char kUsage[] =
     "  --dir DIR       the folder mounted as the current DOS directory, C: (default: the current directory);\n"
     "                  files the program writes land there\n"
     "  --batch FILE    several runs in one DOSBox start: one a line, the key tokens, then optionally a tab\n"
-    "                  and the parameters (they replace PARAM...); each run's output starts with \"=== N\"\n"
+    "                  and the parameters (they replace PARAM...); empty lines and lines starting with # are\n"
+    "                  skipped; each run's output starts with \"=== N\"\n"
     "  --timeout SECS  the limit for the whole DOSBox start (default 60, and 20 more per run of a batch)\n"
     "  --help          this text\n"
     "\n"
@@ -135,6 +136,7 @@ bool ReadBatch(const std::string& path, Options& options, std::string& error) {
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
         const size_t tab = line.find('\t');
         std::vector<std::string> params;
         if (tab != std::string::npos) {
@@ -307,7 +309,7 @@ void RemoveWork(const std::string& work) {
 // Prints one run's screen file as docsim prints its final screen.
 bool PrintRun(const std::string& path, bool attrs, const std::string& rawPath, std::string& error) {
     std::string data;
-    if (!ReadFile(path, data) || data.size() != kPageBytes + 2) {
+    if (!ReadFile(path, data) || data.size() != kPageBytes + 3) {
         error = "the run left no screen";
         return false;
     }
@@ -318,11 +320,18 @@ bool PrintRun(const std::string& path, bool attrs, const std::string& rawPath, s
         error = "DOS could not start the program (error " + std::to_string(code) + ")";
         return false;
     }
+    const int changedVector = static_cast<uint8_t>(data[kPageBytes + 2]);
     std::cout << "--- end\n" << sim::FormatScreen(page, attrs);
     if (how == 'E') std::cout << "exit " << code << "\n";
     else std::cout << "waiting\n";
     if (!rawPath.empty() && !WriteFile(rawPath, data.substr(0, kPageBytes))) {
         error = "cannot write --raw " + rawPath;
+        return false;
+    }
+    if (changedVector != 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, "the program ended with interrupt vector %02Xh not given back", changedVector);
+        error = text;
         return false;
     }
     return true;
