@@ -1,10 +1,11 @@
-# Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
-# builds everything and runs every test, also under ASan and UBSan.
+# Wraps CMake and CTest: `make run` reads the shipped guide, `make run-dos`
+# opens its DOS build in DOSBox, `make test` builds everything and runs every
+# test, also under ASan and UBSan.
 BUILD := build
 ASAN := build/asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run run-dos test clean
 
 all: build
 
@@ -19,6 +20,9 @@ build: $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/docreader-guide
+
+run-dos: build
+	bash tools/dosrun/run-dos.sh $(BUILD)/dos/GUIDE.COM
 
 test: build $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
