@@ -46,7 +46,7 @@ const uint8_t* DocumentBlockBytes() { return nullptr; }
         x86::Interrupt<0x21>(end);
     }
     for (;;) {
-        const bool waiting = PollKey() || (PollKey() && false);
+        const bool waiting = PollKey(false) || (PollKey(true) && false);
         const uint16_t key = WaitKey();
         Hex(1, row, key);
         if (waiting) Put(5, row, "+", 0x1F);

@@ -93,9 +93,12 @@ bool DeliverBreakIfDue(KeyHookFrame* frame) {
 extern "C" void DosKeyHookHandler(KeyHookFrame* frame) {
     const uint8_t function = HighByte(static_cast<uint16_t>(frame->eax));
     const bool read = function == 0x00 || function == 0x10;
-    const bool polling = lastWasKeyTest && !dosOtherRequestSeen;
+    // A polling wait as the run time sees it, with no other request since
+    // the last key test, is an idle moment, as on the simulated PC.
+    const bool polling = dosPollingHint && lastWasKeyTest && !dosOtherRequestSeen;
     lastWasKeyTest = false;
     dosOtherRequestSeen = 0;
+    dosPollingHint = 0;
     if (DeliverBreakIfDue(frame)) return;
     if (!keyWaiting && (read || polling)) {
         IdleMoment();
@@ -143,7 +146,7 @@ bool ReadScript() {
 const uint8_t watchedVectors[] = {0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24};
 constexpr uint8_t kWatchedCount = sizeof watchedVectors;
 FarPointer watchedBefore[kWatchedCount];
-const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21};
+const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21, 0x2F};
 FarPointer driverHooked[sizeof driverVectors];
 
 void SaveVectors(const uint8_t* vectors, FarPointer* saved, uint8_t count) {

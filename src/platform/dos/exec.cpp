@@ -7,14 +7,16 @@
 extern "C" {
 volatile uint8_t dosKeyHookZeroFlag;
 volatile uint8_t dosOtherRequestSeen;
-// The old handlers, in the order of the hooks below: 16h, 10h, 15h, 17h, 21h.
-FarPointer dosChainedVectors[5];
+volatile uint8_t dosPollingHint;
+// The old handlers, in the order of the hooks below: 16h, 10h, 15h, 17h, 21h, 2Fh.
+FarPointer dosChainedVectors[6];
 uint8_t dosKeyHookStack[2048];
 void DosKeyHook();
 void DosVideoHook();
 void DosWaitHook();
 void DosPrinterHook();
 void DosDosHook();
+void DosMultiplexHook();
 }
 
 // DosExec: DOS 2 loses every register across EXEC, SS:SP included, and the
@@ -105,6 +107,15 @@ DosDosHook:
     movb $1, %cs:dosOtherRequestSeen
     ljmp *%cs:dosChainedVectors+16
 
+    .globl DosMultiplexHook
+DosMultiplexHook:
+    cmpw $0x1680, %ax
+    jne 3f
+    movb $1, %cs:dosPollingHint
+    movb $0, %al
+    iret
+3:  ljmp *%cs:dosChainedVectors+20
+
 .Lexecss: .word 0
 .Lexecesp: .long 0
 .Lexecresult: .word 0
@@ -114,12 +125,14 @@ DosDosHook:
 )");
 
 namespace {
-const uint8_t driverVectors[5] = {0x16, 0x10, 0x15, 0x17, 0x21};
-void (*const driverHandlers[5])() = {DosKeyHook, DosVideoHook, DosWaitHook, DosPrinterHook, DosDosHook};
+constexpr uint8_t kDriverHooks = 6;
+const uint8_t driverVectors[kDriverHooks] = {0x16, 0x10, 0x15, 0x17, 0x21, 0x2F};
+void (*const driverHandlers[kDriverHooks])() = {DosKeyHook,     DosVideoHook, DosWaitHook,
+                                                DosPrinterHook, DosDosHook,   DosMultiplexHook};
 }  // namespace
 
-void InstallDriverHooks() { HookVectors(driverVectors, driverHandlers, dosChainedVectors, 5); }
-void RemoveDriverHooks() { RestoreVectors(driverVectors, dosChainedVectors, 5); }
+void InstallDriverHooks() { HookVectors(driverVectors, driverHandlers, dosChainedVectors, kDriverHooks); }
+void RemoveDriverHooks() { RestoreVectors(driverVectors, dosChainedVectors, kDriverHooks); }
 
 void RaiseBreak() {
     BiosRegisters unused = {0, 0, 0, 0};

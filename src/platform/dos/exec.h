@@ -1,7 +1,8 @@
 // What dosrun's DOS driver needs below C++: running a child program with
 // EXEC, and the hooks through which it watches and feeds the child: INT 16h
 // goes to a C++ handler on the driver's own stack, INT 10h, 15h, 17h and 21h
-// are only noted on their way to the old handler.
+// are only noted on their way to the old handler, and INT 2Fh AX=1680h (give
+// up the time slice: the program is polling the keyboard) is answered.
 #pragma once
 
 #include <stdint.h>
@@ -30,8 +31,11 @@ struct __attribute__((packed)) KeyHookFrame {
 // Set by the driver's handler before it returns: the zero flag the caller
 // gets back (INT 16h AH=01h: set when no key waits).
 extern "C" volatile uint8_t dosKeyHookZeroFlag;
-// Cleared by every INT 10h, 15h, 17h and 21h while the hooks are in.
+// Set by every INT 10h, 15h, 17h and 21h while the hooks are in.
 extern "C" volatile uint8_t dosOtherRequestSeen;
+// Set by INT 2Fh AX=1680h, which the port makes just before a key test in a
+// polling wait.
+extern "C" volatile uint8_t dosPollingHint;
 
 // The C++ side, defined by the driver: called for INT 16h AH = 00h, 01h,
 // 10h and 11h while the hooks are in; it changes frame.eax and sets

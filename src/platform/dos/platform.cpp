@@ -28,6 +28,7 @@ constexpr uint16_t kKeyReady = 0x0100;
 // System BIOS wait and DOS requests.
 constexpr uint16_t kWait = 0x8600;
 constexpr uint16_t kDirectOutput = 0x0600;
+constexpr uint16_t kReleaseTimeSlice = 0x1680;  // INT 2Fh
 constexpr uint16_t kTerminate = 0x4C00;
 constexpr uint8_t kBell = 7;
 
@@ -114,8 +115,14 @@ void RingBell() {
     x86::Interrupt<0x21>(r);
 }
 
-bool PollKey() {
+// A polling wait gives the rest of its time slice to a multitasker (a
+// Windows or OS/2 DOS box); plain DOS leaves the request unanswered.
+bool PollKey(bool polling) {
     if (TakeBreak()) HandleBreak();
+    if (polling) {
+        BiosRegisters idle = {kReleaseTimeSlice, 0, 0, 0};
+        x86::Interrupt<0x2F>(idle);
+    }
     BiosRegisters r = {kKeyReady, 0, 0, 0};
     const bool ready = !(x86::Interrupt<0x16>(r) & x86::kZeroFlag);
     if (TakeBreak()) HandleBreak();

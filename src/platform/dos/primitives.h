@@ -9,7 +9,7 @@ void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t
 void SetCursorPosition(uint8_t column, uint8_t row);
 uint8_t StartupAttribute();
 void RingBell();
-bool PollKey();
+bool PollKey(bool polling);
 uint16_t WaitKey();
 void PauseMs(uint16_t milliseconds);
 
