@@ -43,7 +43,7 @@ const uint8_t* DocumentBlockBytes() { return nullptr; }
     if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'c') EndProgram(7);
     if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'v') {
         BiosRegisters end = {0x4C07, 0, 0, 0};
-        x86::Interrupt<0x21>(end);
+        x86::Interrupt(0x21, end);
     }
     for (;;) {
         const bool waiting = PollKey(false) || (PollKey(true) && false);

@@ -128,7 +128,7 @@ bool NextWord(uint8_t& at, uint8_t length, char* out) {
     return n > 0;
 }
 
-uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt<0x21>(r) & x86::kCarryFlag) ? r.ax : 0; }
+uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt(0x21, r) & x86::kCarryFlag) ? r.ax : 0; }
 uint16_t Address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
 bool ReadScript() {
@@ -174,7 +174,7 @@ void WriteScreen(uint8_t how, uint8_t code, uint8_t changedVector) {
 
 [[noreturn]] void Leave(uint8_t code) {
     BiosRegisters r = {static_cast<uint16_t>(0x4C00 | code), 0, 0, 0};
-    x86::Interrupt<0x21>(r);
+    x86::Interrupt(0x21, r);
     __builtin_unreachable();
 }
 
@@ -213,7 +213,7 @@ extern "C" [[noreturn]] void DosMain() {
         Leave(1);
     }
     BiosRegisters ended = {0x4D00, 0, 0, 0};
-    x86::Interrupt<0x21>(ended);
+    x86::Interrupt(0x21, ended);
     if (!finished) TakeScreen();
     WriteScreen(finished ? 'W' : 'E', LowByte(ended.ax), changed);
     Leave(0);

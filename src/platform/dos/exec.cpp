@@ -136,5 +136,5 @@ void RemoveDriverHooks() { RestoreVectors(driverVectors, dosChainedVectors, kDri
 
 void RaiseBreak() {
     BiosRegisters unused = {0, 0, 0, 0};
-    x86::Interrupt<0x1B>(unused);
+    x86::Interrupt(0x1B, unused);
 }

@@ -13,7 +13,7 @@ constexpr uint16_t kDeviceInformation = 0x4400;
 constexpr uint16_t kIsDeviceBit = 0x0080;  // in DX after 4400h
 
 // One DOS call; the error code in AX when it failed, else 0.
-uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt<0x21>(r) & x86::kCarryFlag) ? r.ax : 0; }
+uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt(0x21, r) & x86::kCarryFlag) ? r.ax : 0; }
 
 uint16_t Address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 

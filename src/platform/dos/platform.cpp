@@ -42,7 +42,7 @@ constexpr uint8_t kTailMax = 127;
 
 uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     BiosRegisters r = {ax, bx, cx, dx};
-    x86::Interrupt<0x10>(r);
+    x86::Interrupt(0x10, r);
     return r.ax;
 }
 
@@ -73,7 +73,7 @@ uint8_t FindParam(uint8_t index, uint8_t& start) {
 
 [[noreturn]] void Terminate(uint8_t exitCode) {
     BiosRegisters r = {static_cast<uint16_t>(kTerminate | exitCode), 0, 0, 0};
-    x86::Interrupt<0x21>(r);
+    x86::Interrupt(0x21, r);
     __builtin_unreachable();
 }
 
@@ -90,8 +90,8 @@ uint8_t ReadPort(uint16_t port) { return x86::InByte(port); }
 void WritePort(uint16_t port, uint8_t value) { x86::OutByte(port, value); }
 void DisableInterrupts() { x86::DisableInterrupts(); }
 void EnableInterrupts() { x86::EnableInterrupts(); }
-void CallVideoBios(BiosRegisters& regs) { x86::Interrupt<0x10>(regs); }
-void CallPrinterBios(BiosRegisters& regs) { x86::Interrupt<0x17>(regs); }
+void CallVideoBios(BiosRegisters& regs) { x86::Interrupt(0x10, regs); }
+void CallPrinterBios(BiosRegisters& regs) { x86::Interrupt(0x17, regs); }
 
 // ---- Console primitives ---------------------------------------------------------
 
@@ -112,7 +112,7 @@ uint8_t StartupAttribute() { return startupAttribute; }
 
 void RingBell() {
     BiosRegisters r = {kDirectOutput, 0, 0, kBell};
-    x86::Interrupt<0x21>(r);
+    x86::Interrupt(0x21, r);
 }
 
 // A polling wait gives the rest of its time slice to a multitasker (a
@@ -121,10 +121,10 @@ bool PollKey(bool polling) {
     if (TakeBreak()) HandleBreak();
     if (polling) {
         BiosRegisters idle = {kReleaseTimeSlice, 0, 0, 0};
-        x86::Interrupt<0x2F>(idle);
+        x86::Interrupt(0x2F, idle);
     }
     BiosRegisters r = {kKeyReady, 0, 0, 0};
-    const bool ready = !(x86::Interrupt<0x16>(r) & x86::kZeroFlag);
+    const bool ready = !(x86::Interrupt(0x16, r) & x86::kZeroFlag);
     if (TakeBreak()) HandleBreak();
     return ready;
 }
@@ -133,7 +133,7 @@ bool PollKey(bool polling) {
 uint16_t WaitKey() {
     if (TakeBreak()) HandleBreak();
     BiosRegisters r = {kReadKey, 0, 0, 0};
-    x86::Interrupt<0x16>(r);
+    x86::Interrupt(0x16, r);
     if (TakeBreak()) HandleBreak();
     return r.ax;
 }
@@ -142,7 +142,7 @@ void PauseMs(uint16_t milliseconds) {
     if (milliseconds == 0) return;
     const uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
     BiosRegisters r = {kWait, 0, static_cast<uint16_t>(microseconds >> 16), static_cast<uint16_t>(microseconds)};
-    if (!(x86::Interrupt<0x15>(r) & x86::kCarryFlag)) return;
+    if (!(x86::Interrupt(0x15, r) & x86::kCarryFlag)) return;
     tick_wait::WaitTicks(milliseconds, BiosTickCount);
 }
 

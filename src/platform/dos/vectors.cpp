@@ -42,6 +42,29 @@ FarPointer savedVectors[kHookCount];
 
 }  // namespace
 
+uint16_t x86::Interrupt(uint8_t vector, BiosRegisters& r) {
+    uint16_t flags;
+    uint32_t slot = static_cast<uint32_t>(vector) * 4;  // SI may come back changed
+    asm volatile(
+        "pushl %%ebp\n\t"
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "pushw $0\n\t"
+        "popw %%fs\n\t"
+        "pushfw\n\t"
+        "cli\n\t"
+        "lcallw *%%fs:(%%esi)\n\t"
+        "popw %%es\n\t"
+        "popw %%ds\n\t"
+        "popl %%ebp\n\t"
+        "pushfw\n\t"
+        "popw %[flags]"
+        : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(slot), [flags] "=m"(flags)
+        :
+        : "edi", "memory", "cc");
+    return flags;
+}
+
 FarPointer GetVector(uint8_t vector) {
     x86::LoadGs(kVectorTableSegment);
     const uint16_t at = static_cast<uint16_t>(vector * 4);

@@ -65,26 +65,11 @@ inline uint16_t CodeSegment() {
 constexpr uint16_t kCarryFlag = 0x0001;
 constexpr uint16_t kZeroFlag = 0x0040;
 
-// One software interrupt with AX, BX, CX and DX in and out; returns FLAGS as
-// the handler left them. DS, ES and EBP are kept for the compiler's sake
-// (some BIOSes lose BP in a scroll); SI and DI count as lost.
-template <uint8_t Vector>
-inline uint16_t Interrupt(BiosRegisters& r) {
-    uint16_t flags;
-    asm volatile(
-        "pushl %%ebp\n\t"
-        "pushw %%ds\n\t"
-        "pushw %%es\n\t"
-        "int %[vector]\n\t"
-        "popw %%es\n\t"
-        "popw %%ds\n\t"
-        "popl %%ebp\n\t"
-        "pushfw\n\t"
-        "popw %[flags]"
-        : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), [flags] "=m"(flags)
-        : [vector] "i"(Vector)
-        : "esi", "edi", "memory", "cc");
-    return flags;
-}
+// One software interrupt through the vector table, with AX, BX, CX and DX in
+// and out; returns FLAGS as the handler left them. The handler sees the frame
+// an INT instruction makes (FLAGS, CS, IP; interrupts off), so one routine
+// serves every vector. DS, ES and EBP are kept for the compiler's sake (some
+// BIOSes lose BP in a scroll); SI, DI and FS count as lost.
+uint16_t Interrupt(uint8_t vector, BiosRegisters& r);
 
 }  // namespace x86
