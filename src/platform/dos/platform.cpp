@@ -50,25 +50,23 @@ uint16_t Position(uint8_t column, uint8_t row) {
     return static_cast<uint16_t>(((row - 1) << 8) | (column - 1));
 }
 
-bool IsSeparator(uint8_t c) { return c == ' ' || c == '\t'; }
-
-// Finds parameter `index` (1-based) in the command tail: its start and length.
-uint8_t FindParam(uint8_t index, uint8_t& start) {
-    uint8_t length = __psp[kTailLength];
-    if (length > kTailMax) length = kTailMax;
-    const uint8_t* tail = __psp + kTailText;
-    uint8_t at = 0, found = 0;
-    while (at < length) {
-        while (at < length && IsSeparator(tail[at])) ++at;
-        if (at >= length || tail[at] == '\r') return 0;
-        const uint8_t first = at;
-        while (at < length && !IsSeparator(tail[at]) && tail[at] != '\r') ++at;
-        if (++found == index) {
-            start = first;
-            return static_cast<uint8_t>(at - first);
-        }
+// Walks the blank-separated words of the command tail (CR or a control
+// character also ends a word): with index 0 it counts them, else it copies
+// word `index` (1-based) to out and returns its length, 0 when there is none.
+uint8_t WalkCommandTail(uint8_t index, uint8_t* out) {
+    const uint8_t length = __psp[kTailLength] > kTailMax ? kTailMax : __psp[kTailLength];
+    const uint8_t* at = __psp + kTailText;
+    const uint8_t* const end = at + length;
+    uint8_t count = 0;
+    for (;;) {
+        while (at < end && *at <= ' ' && *at != '\r') ++at;
+        if (at >= end || *at == '\r') return index == 0 ? count : 0;
+        ++count;
+        uint8_t n = 0;
+        for (; at < end && *at > ' '; ++at, ++n)
+            if (count == index) out[n] = *at;
+        if (count == index) return n;
     }
-    return 0;
 }
 
 [[noreturn]] void Terminate(uint8_t exitCode) {
@@ -148,18 +146,8 @@ void PauseMs(uint16_t milliseconds) {
 
 // ---- Command line and program end ---------------------------------------------------
 
-uint8_t ParamCount() {
-    uint8_t count = 0, start = 0;
-    while (FindParam(static_cast<uint8_t>(count + 1), start) > 0) ++count;
-    return count;
-}
-
-uint8_t ParamText(uint8_t index, uint8_t* out) {
-    uint8_t start = 0;
-    const uint8_t length = FindParam(index, start);
-    for (uint8_t i = 0; i < length; ++i) out[i] = __psp[kTailText + start + i];
-    return length;
-}
+uint8_t ParamCount() { return WalkCommandTail(0, nullptr); }
+uint8_t ParamText(uint8_t index, uint8_t* out) { return index == 0 ? 0 : WalkCommandTail(index, out); }
 
 void EndProgram(uint8_t exitCode) {
     RestoreBreakHooks();
