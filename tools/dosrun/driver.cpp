@@ -145,20 +145,22 @@ bool ReadScript() {
 // itself puts back 22h to 24h), and those the driver hooks for the run.
 const uint8_t watchedVectors[] = {0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24};
 constexpr uint8_t kWatchedCount = sizeof watchedVectors;
-FarPointer watchedBefore[kWatchedCount];
+FarAddress watchedBefore[kWatchedCount];
 const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21, 0x2F};
-FarPointer driverHooked[sizeof driverVectors];
+FarAddress driverHooked[sizeof driverVectors];
 
-void SaveVectors(const uint8_t* vectors, FarPointer* saved, uint8_t count) {
+void SaveVectors(const uint8_t* vectors, FarAddress* saved, uint8_t count) {
     for (uint8_t i = 0; i < count; ++i) saved[i] = GetVector(vectors[i]);
 }
 
+void RestoreVectors(const uint8_t* vectors, const FarAddress* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) SetVector(vectors[i], saved[i]);
+}
+
 // The first vector that no longer holds what was saved, or 0.
-uint8_t ChangedVector(const uint8_t* vectors, const FarPointer* saved, uint8_t count) {
-    for (uint8_t i = 0; i < count; ++i) {
-        const FarPointer now = GetVector(vectors[i]);
-        if (now.offset != saved[i].offset || now.segment != saved[i].segment) return vectors[i];
-    }
+uint8_t ChangedVector(const uint8_t* vectors, const FarAddress* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i)
+        if (GetVector(vectors[i]) != saved[i]) return vectors[i];
     return 0;
 }
 
@@ -198,7 +200,8 @@ extern "C" [[noreturn]] void DosMain() {
     BiosRegisters shrink = {0x4A00, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__image_paragraphs)), 0, 0};
     if (Dos(shrink) != 0) Leave(4);
 
-    execParameters = {0, {Address(childTail), segment}, {kFirstFcb, segment}, {kSecondFcb, segment}};
+    const FarAddress here = static_cast<FarAddress>(segment) << 16;
+    execParameters = {0, here | Address(childTail), here | kFirstFcb, here | kSecondFcb};
     if (keyCount > 0 && (script[0].flags & kTypedAhead)) TypeNextKey();
     SaveVectors(watchedVectors, watchedBefore, kWatchedCount);
     InstallDriverHooks();

@@ -8,15 +8,9 @@ extern "C" {
 volatile uint8_t dosKeyHookZeroFlag;
 volatile uint8_t dosOtherRequestSeen;
 volatile uint8_t dosPollingHint;
-// The old handlers, in the order of the hooks below: 16h, 10h, 15h, 17h, 21h, 2Fh.
-FarPointer dosChainedVectors[6];
 uint8_t dosKeyHookStack[2048];
-void DosKeyHook();
-void DosVideoHook();
-void DosWaitHook();
-void DosPrinterHook();
-void DosDosHook();
-void DosMultiplexHook();
+// The hooks and, while they are in, the old handlers they chain to.
+extern VectorSwap dosDriverSwaps[6];
 }
 
 // DosExec: DOS 2 loses every register across EXEC, SS:SP included, and the
@@ -54,7 +48,6 @@ DosExec:
     movzwl %cs:.Lexecresult, %eax
     retl
 
-    .globl DosKeyHook
 DosKeyHook:
     cmpb $0x00, %ah
     je 2f
@@ -64,7 +57,7 @@ DosKeyHook:
     je 2f
     cmpb $0x11, %ah
     je 2f
-    ljmp *%cs:dosChainedVectors
+    ljmp *%cs:dosDriverSwaps+2
 2:  movw %ss, %cs:.Lhookss
     movl %esp, %cs:.Lhookesp
     pushw %cs
@@ -93,28 +86,26 @@ DosKeyHook:
     cmpb $1, %cs:dosKeyHookZeroFlag
     lret $2
 
-    .globl DosVideoHook, DosWaitHook, DosPrinterHook, DosDosHook
 DosVideoHook:
     movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosChainedVectors+4
+    ljmp *%cs:dosDriverSwaps+8
 DosWaitHook:
     movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosChainedVectors+8
+    ljmp *%cs:dosDriverSwaps+14
 DosPrinterHook:
     movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosChainedVectors+12
+    ljmp *%cs:dosDriverSwaps+20
 DosDosHook:
     movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosChainedVectors+16
+    ljmp *%cs:dosDriverSwaps+26
 
-    .globl DosMultiplexHook
 DosMultiplexHook:
     cmpw $0x1680, %ax
     jne 3f
     movb $1, %cs:dosPollingHint
     movb $0, %al
     iret
-3:  ljmp *%cs:dosChainedVectors+20
+3:  ljmp *%cs:dosDriverSwaps+32
 
 .Lexecss: .word 0
 .Lexecesp: .long 0
@@ -122,17 +113,25 @@ DosMultiplexHook:
 .Lhookss: .word 0
 .Lhookesp: .long 0
     .code16gcc
+
+    .data
+    .globl dosDriverSwaps
+dosDriverSwaps:
+    .word 0x16, DosKeyHook, 0
+    .word 0x10, DosVideoHook, 0
+    .word 0x15, DosWaitHook, 0
+    .word 0x17, DosPrinterHook, 0
+    .word 0x21, DosDosHook, 0
+    .word 0x2f, DosMultiplexHook, 0
+    .text
 )");
 
-namespace {
-constexpr uint8_t kDriverHooks = 6;
-const uint8_t driverVectors[kDriverHooks] = {0x16, 0x10, 0x15, 0x17, 0x21, 0x2F};
-void (*const driverHandlers[kDriverHooks])() = {DosKeyHook,     DosVideoHook, DosWaitHook,
-                                                DosPrinterHook, DosDosHook,   DosMultiplexHook};
-}  // namespace
+void InstallDriverHooks() {
+    AddCodeSegment(dosDriverSwaps, 6);
+    SwapVectors(dosDriverSwaps, 6);
+}
 
-void InstallDriverHooks() { HookVectors(driverVectors, driverHandlers, dosChainedVectors, kDriverHooks); }
-void RemoveDriverHooks() { RestoreVectors(driverVectors, dosChainedVectors, kDriverHooks); }
+void RemoveDriverHooks() { SwapVectors(dosDriverSwaps, 6); }
 
 void RaiseBreak() {
     BiosRegisters unused = {0, 0, 0, 0};

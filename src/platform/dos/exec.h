@@ -12,9 +12,9 @@
 // The EXEC parameter block (INT 21h AX=4B00h).
 struct __attribute__((packed)) ExecParameters {
     uint16_t environment;  // 0: a copy of the driver's
-    FarPointer commandTail;
-    FarPointer firstFcb;
-    FarPointer secondFcb;
+    FarAddress commandTail;
+    FarAddress firstFcb;
+    FarAddress secondFcb;
 };
 
 // Runs the program at `path` (NUL-terminated) and returns when it has ended:
@@ -42,7 +42,7 @@ extern "C" volatile uint8_t dosPollingHint;
 // dosKeyHookZeroFlag.
 extern "C" void DosKeyHookHandler(KeyHookFrame* frame);
 
-// Puts the hooks in / takes them out, saving and restoring the vectors.
+// Puts the hooks in / takes them out again (once each).
 void InstallDriverHooks();
 void RemoveDriverHooks();
 

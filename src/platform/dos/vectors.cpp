@@ -6,9 +6,7 @@
 
 extern "C" {
 volatile uint8_t dosBreakSeen;
-void DosBreakHook();
-void DosControlCHook();
-void DosCriticalErrorHook();
+extern VectorSwap dosBreakSwaps[3];  // below, with the hooks
 }
 
 // The hooks run on whatever stack was in use; they touch nothing but the
@@ -16,7 +14,6 @@ void DosCriticalErrorHook();
 asm(R"(
     .text
     .code16
-    .globl DosBreakHook, DosControlCHook, DosCriticalErrorHook
 DosBreakHook:
     movb $1, %cs:dosBreakSeen
     iret
@@ -26,20 +23,19 @@ DosCriticalErrorHook:
     movb $3, %al
     iret
     .code16gcc
+
+    .data
+    .globl dosBreakSwaps
+dosBreakSwaps:
+    .word 0x1b, DosBreakHook, 0
+    .word 0x23, DosControlCHook, 0
+    .word 0x24, DosCriticalErrorHook, 0
+    .text
 )");
 
 namespace {
-
 constexpr uint16_t kVectorTableSegment = 0;
-constexpr uint8_t kBreakVector = 0x1B;
-constexpr uint8_t kControlCVector = 0x23;
-constexpr uint8_t kCriticalErrorVector = 0x24;
-
-constexpr uint8_t kHookCount = 3;
-const uint8_t hookedVectors[kHookCount] = {kBreakVector, kControlCVector, kCriticalErrorVector};
-void (*const hookHandlers[kHookCount])() = {DosBreakHook, DosControlCHook, DosCriticalErrorHook};
-FarPointer savedVectors[kHookCount];
-
+constexpr uint8_t kBreakHooks = 3;
 }  // namespace
 
 uint16_t x86::Interrupt(uint8_t vector, BiosRegisters& r) {
@@ -65,35 +61,35 @@ uint16_t x86::Interrupt(uint8_t vector, BiosRegisters& r) {
     return flags;
 }
 
-FarPointer GetVector(uint8_t vector) {
+FarAddress GetVector(uint8_t vector) {
     x86::LoadGs(kVectorTableSegment);
-    const uint16_t at = static_cast<uint16_t>(vector * 4);
-    return {x86::LoadGsWord(at), x86::LoadGsWord(static_cast<uint16_t>(at + 2))};
+    return x86::LoadGsDword(static_cast<uint16_t>(vector * 4));
 }
 
-void SetVector(uint8_t vector, FarPointer handler) {
-    const uint16_t at = static_cast<uint16_t>(vector * 4);
-    x86::DisableInterrupts();
+void SetVector(uint8_t vector, FarAddress pointer) {
     x86::LoadFs(kVectorTableSegment);
-    x86::StoreFsWord(at, handler.offset);
-    x86::StoreFsWord(static_cast<uint16_t>(at + 2), handler.segment);
-    x86::EnableInterrupts();
+    x86::StoreFsDword(static_cast<uint16_t>(vector * 4), pointer);
 }
 
-void HookVectors(const uint8_t* vectors, void (*const* handlers)(), FarPointer* saved, uint8_t count) {
-    const uint16_t segment = x86::CodeSegment();
+void SwapVectors(VectorSwap* swaps, uint8_t count) {
     for (uint8_t i = 0; i < count; ++i) {
-        saved[i] = GetVector(vectors[i]);
-        SetVector(vectors[i], {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handlers[i])), segment});
+        const FarAddress old = GetVector(static_cast<uint8_t>(swaps[i].vector));
+        SetVector(static_cast<uint8_t>(swaps[i].vector), swaps[i].pointer);
+        swaps[i].pointer = old;
     }
 }
 
-void RestoreVectors(const uint8_t* vectors, const FarPointer* saved, uint8_t count) {
-    for (uint8_t i = 0; i < count; ++i) SetVector(vectors[i], saved[i]);
+void AddCodeSegment(VectorSwap* swaps, uint8_t count) {
+    const FarAddress segment = static_cast<FarAddress>(x86::CodeSegment()) << 16;
+    for (uint8_t i = 0; i < count; ++i) swaps[i].pointer = segment | static_cast<uint16_t>(swaps[i].pointer);
 }
 
-void InstallBreakHooks() { HookVectors(hookedVectors, hookHandlers, savedVectors, kHookCount); }
-void RestoreBreakHooks() { RestoreVectors(hookedVectors, savedVectors, kHookCount); }
+void InstallBreakHooks() {
+    AddCodeSegment(dosBreakSwaps, kBreakHooks);
+    SwapVectors(dosBreakSwaps, kBreakHooks);
+}
+
+void RestoreBreakHooks() { SwapVectors(dosBreakSwaps, kBreakHooks); }
 
 bool TakeBreak() {
     if (!dosBreakSeen) return false;

@@ -37,6 +37,10 @@ inline uint16_t LoadFsWord(uint16_t offset) {
     return value;
 }
 
+inline void StoreFsDword(uint16_t offset, uint32_t value) {
+    asm volatile("movl %1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+}
+
 inline uint8_t LoadGsByte(uint16_t offset) {
     uint8_t value;
     asm volatile("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
