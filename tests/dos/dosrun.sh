@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # dosrun's own rules, checked in DOSBox on the smoke program: when keys are
 # typed, typed-ahead keys, extended keys, Ctrl-Break, parameters, exit codes,
-# and a program that leaves a vector hooked. One DOSBox start for the table.
+# a program that leaves a vector hooked, and the refusal of bad input. One
+# DOSBox start for the table.
 set -euo pipefail
 dosrun=$1 smoke=$2
 work=$(mktemp -d /tmp/dosrun-test.XXXXXX)
@@ -36,6 +37,29 @@ for c in "${cases[@]}"; do
 done
 if ! grep -q '^break' <<<"$(awk '/^=== 3/{on=1; next} /^=== /{on=0} on' "$work/out")"; then
   echo "FAIL: Ctrl-Break did not reach the program's break handler" >&2
+  failed=1
+fi
+
+# Bad input is refused with one line, before DOSBox starts.
+refusals=(
+  "--machine pc|bad --machine pc"
+  "--keys Bogus|unknown key token Bogus"
+  "--timeout 0|bad --timeout 0"
+  "--dir /nonexistent|--dir /nonexistent is not a folder"
+)
+for r in "${refusals[@]}"; do
+  read -r -a args <<<"${r%%|*}"
+  status=0
+  "$dosrun" "${args[@]}" "$smoke" >/dev/null 2>"$work/err" || status=$?
+  if [ "$status" != 2 ] || [ "$(wc -l <"$work/err")" != 1 ] || ! grep -qF -- "${r#*|}" "$work/err"; then
+    echo "FAIL: dosrun ${r%%|*}: status $status, said: $(cat "$work/err")" >&2
+    failed=1
+  fi
+done
+status=0
+"$dosrun" "$smoke" "two words" >/dev/null 2>"$work/err" || status=$?
+if [ "$status" != 2 ] || ! grep -q 'cannot be passed on a DOS command line' "$work/err"; then
+  echo "FAIL: a parameter with a blank was not refused: $(cat "$work/err")" >&2
   failed=1
 fi
 
