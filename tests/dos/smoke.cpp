@@ -5,7 +5,6 @@
 // "c" ends it at once with exit code 7, "v" likewise but with its Ctrl-Break
 // hook left in the vector table.
 #include "platform/platform.h"
-#include "platform/dos/primitives.h"
 #include "platform/dos/x86.h"
 
 namespace {

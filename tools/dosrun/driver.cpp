@@ -9,9 +9,9 @@
 // page, then 'E' and the exit code, 'W' and 0 (keys ran out while the program
 // waited for one), or 'X' and DOS's error code (the program did not start);
 // then the first interrupt vector the program left changed, or 0.
+#include "platform/platform.h"
 #include "platform/dos/bios_data.h"
 #include "platform/dos/exec.h"
-#include "platform/dos/primitives.h"
 #include "platform/dos/x86.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The raw file primitives over INT 21h: each returns DOS's own error code
 // (0 when the carry flag says the call worked).
-#include "platform/dos/primitives.h"
+#include "platform/platform.h"
 #include "platform/dos/x86.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 
 #include "platform/dos/bios_data.h"
-#include "platform/dos/primitives.h"
 #include "platform/dos/tick_wait.h"
 #include "platform/dos/vectors.h"
 #include "platform/dos/x86.h"

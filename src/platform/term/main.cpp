@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     t.video = term::InitialVideoState(adapter);
-    t.files = std::make_unique<term::FileRunTime>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
+    t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
     const char* error = nullptr;
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);

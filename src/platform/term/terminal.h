@@ -18,7 +18,7 @@ struct Terminal {
     VideoState video;
     TextPage page;
     Presenter presenter;
-    std::unique_ptr<FileRunTime> files;
+    std::unique_ptr<FileTable> files;
     std::deque<uint8_t> keys;  // PC key bytes read from the terminal, not yet taken
     int argc = 0;
     char** argv = nullptr;
