@@ -21,7 +21,6 @@ struct __attribute__((packed)) BiosDataArea {
 
 constexpr uint16_t kBiosDataSegment = 0x40;
 constexpr uint16_t kMonoCrtcPort = 0x3B4;
-constexpr uint8_t kBreakSeenBit = 0x80;
 
 inline uint8_t BiosVideoMode() {
     x86::LoadGs(kBiosDataSegment);
