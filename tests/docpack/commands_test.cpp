@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "block.h"
 #include "commands.h"
+#include "platform/host/version.h"
 #include "source.h"
 
 namespace docpack {
@@ -63,9 +65,11 @@ std::string BlockOf(const std::string& source, PackOptions options = {}) {
 
 TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
     Write("doc.txt", kDoc);
+    Write("reader", "\x7f" "ELF" + BlockOf(kDoc) + "code");
     const std::string doc = Path("doc.txt");
     const std::vector<std::vector<std::string>> cases = {
         {},
+        {"patch", Path("reader"), "-o", Path("x")},
         {"frob", doc},
         {"build", doc},
         {"build", doc, "-o"},
@@ -90,6 +94,20 @@ TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
     for (const char* word : {"build", "patch", "extract", "check", "--raw", "{link #name}", "{end}"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
+}
+
+// Columns as a terminal counts them: one per UTF-8 character.
+TEST_F(CommandsTest, HelpFitsEightyColumnsAndVersionIsOneLine) {
+    const Outcome help = Docpack({"--help"});
+    std::istringstream lines(help.out);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << "help line " << number << ": " << line;
+    }
+    const Outcome version = Docpack({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, host::VersionLine("docpack") + "\n");
 }
 
 TEST_F(CommandsTest, BuildWritesTheBlockAndNothingOnError) {
@@ -222,6 +240,34 @@ TEST_F(CommandsTest, PatchTheBuiltReader) {
     ASSERT_EQ(stat(base.c_str(), &baseInfo), 0);
     ASSERT_EQ(stat(Path("reader-notes").c_str(), &patchedInfo), 0);
     EXPECT_EQ(patchedInfo.st_mode & 07777, baseInfo.st_mode & 07777);
+}
+
+TEST(MarkdownCommands, OptionsAreCheckedAndMarkdownIsFoundByNameOrOption) {
+    const std::string readme = std::string(DOCREADER_SOURCE_DIR) + "/README.md";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"check", readme, "--print", "all"}, "--print takes none, file (the printer or a file) or printer"},
+        {{"check", readme, "--width", "29"}, "--width takes the columns to wrap at, from 30 to 80"},
+        {{"check", readme, "--width=81"}, "--width takes the columns"},
+        {{"check", readme, "--title", "☃"}, "--title: ☃ (U+2603) has no code page 437 character"},
+        {{"check", readme, "--title", std::string(81, 't')}, "--title: the title row holds 80 columns"},
+        {{"check", readme, "--raw"}, "--raw is for sources in docpack's own format, not Markdown"},
+        {{"check", "-", "--no-menu"}, "--no-menu is for Markdown sources (.md, or --markdown)"},
+        {{"extract", readme, "--markdown"}, "--markdown is for Markdown sources"},
+    };
+    for (const auto& c : refused) {
+        const Outcome o = Docpack(c.args);
+        EXPECT_EQ(o.status, 2) << c.args[2];
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+    const Outcome piped = Docpack({"check", "-", "--markdown", "--print=file", "--title", "Notes", "--width", "60"},
+                                  "## a\n\n## b\n");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("header: f (printer or file), title \"Notes\""), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("menu picks: 2"), std::string::npos) << piped.out;
+    EXPECT_NE(Docpack({"--help"}).out.find("--menu, --no-menu"), std::string::npos);
 }
 
 }  // namespace
