@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -302,8 +303,9 @@ bool RunDosBox(const std::string& work, int seconds, std::string& error) {
 }
 
 void RemoveWork(const std::string& work) {
-    const std::string command = "rm -rf '" + work + "'";
-    if (std::system(command.c_str()) != 0) std::cerr << "dosrun: could not remove " << work << "\n";
+    std::error_code error;
+    std::filesystem::remove_all(work, error);
+    if (error) std::cerr << "dosrun: could not remove " << work << ": " << error.message() << "\n";
 }
 
 // Prints one run's screen file as docsim prints its final screen.

@@ -5,13 +5,15 @@
 #include <stdint.h>
 
 // DOS enters at 100h with CS = DS = ES = SS = the PSP. The first part is
-// plain 8086 code, so that an older CPU gets the message instead of a hang.
+// plain 8086 code, so that an older CPU gets the message instead of a hang:
+// an 8086 keeps FLAGS bits 12-15 set, a 286 in real mode keeps them clear,
+// a 386 lets bits 12-14 change. The flags are put back as they were.
 asm(R"(
     .section .startup, "ax", @progbits
     .code16
     .globl _start
 _start:
-    cld
+    pushf
     pushf
     pop %ax
     and $0x0fff, %ax
@@ -27,8 +29,10 @@ _start:
     popf
     pushf
     pop %ax
+    popf
     test $0x7000, %ax
     jz .Lno386
+    cld
 
     # PSP:2 is the first paragraph above the memory DOS gave us.
     movw 2, %ax
@@ -69,9 +73,9 @@ _start:
     int $0x21
 
 .Lno386text:
-    .ascii "This program needs a 386 or later.\r\n$"
+    .ascii "Needs a 386 or later.\r\n$"
 .Lnomemorytext:
-    .ascii "Not enough memory to run this program.\r\n$"
+    .ascii "Not enough memory.\r\n$"
 
     .code16gcc
     .text
