@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The DOS build against the simulated PC on one display adapter: every case
-# of cases.txt runs through dosrun (one DOSBox start per program) and through
+# of cases.txt runs through dosrun (all in one DOSBox start) and through
 # docsim with the matching --display; the final screens, text and attributes,
 # and the exported files must be identical.
 set -euo pipefail
@@ -18,34 +18,29 @@ while IFS='|' read -r name prog key param; do
   keys+=("$key") params+=("$(xargs <<<"$param")")
 done <"$cases"
 
+# One DOSBox start for all runs, each line naming its program.
+batch=$work/batch
+: >"$batch"
+for i in "${!names[@]}"; do
+  printf '%s\t%s\t%s\n' "${keys[$i]}" "${params[$i]}" "$programs/${progs[$i]}" >>"$batch"
+done
 failed=0
-for prog in $(printf '%s\n' "${progs[@]}" | sort -u); do
-  batch=$work/$prog.batch
-  : >"$batch"
-  for i in "${!names[@]}"; do
-    [ "${progs[$i]}" = "$prog" ] || continue
-    printf '%s\t%s\n' "${keys[$i]}" "${params[$i]}" >>"$batch"
-  done
-  if ! "$dosrun" --machine "$machine" --attrs --dir "$work/dos" --batch "$batch" "$programs/$prog" \
-      >"$work/$prog.dos" 2>"$work/$prog.err"; then
-    echo "FAIL ($machine, $prog): dosrun: $(cat "$work/$prog.err")" >&2
+if ! "$dosrun" --machine "$machine" --attrs --dir "$work/dos" --batch "$batch" "$programs/${progs[0]}" \
+    >"$work/all.dos" 2>"$work/dosrun.err"; then
+  echo "FAIL ($machine): dosrun: $(cat "$work/dosrun.err")" >&2
+  failed=1
+fi
+for i in "${!names[@]}"; do
+  read -r -a words <<<"${params[$i]}" || true
+  "$docsim" --display "$machine" --attrs --printer offline --dir "$work/sim" --keys "${keys[$i]}" \
+    "$programs/${progs[$i]}" ${words[@]+"${words[@]}"} >"$work/sim.out" || true
+  awk -v n="$((i + 1))" '/^=== /{on = ($2 == n); next} on' "$work/all.dos" >"$work/dos.out"
+  if ! cmp -s "$work/sim.out" "$work/dos.out"; then
+    echo "FAIL ($machine) ${names[$i]}: ${progs[$i]}, keys '${keys[$i]}', parameters '${params[$i]}':" \
+         "DOSBox (+) differs from the simulated PC (-)" >&2
+    diff "$work/sim.out" "$work/dos.out" | head -20 >&2 || true
     failed=1
   fi
-  n=0
-  for i in "${!names[@]}"; do
-    [ "${progs[$i]}" = "$prog" ] || continue
-    n=$((n + 1))
-    read -r -a words <<<"${params[$i]}" || true
-    "$docsim" --display "$machine" --attrs --printer offline --dir "$work/sim" --keys "${keys[$i]}" \
-      "$programs/$prog" ${words[@]+"${words[@]}"} >"$work/sim.out" || true
-    awk -v n="$n" '/^=== /{on = ($2 == n); next} on' "$work/$prog.dos" >"$work/dos.out"
-    if ! cmp -s "$work/sim.out" "$work/dos.out"; then
-      echo "FAIL ($machine) ${names[$i]}: $prog, keys '${keys[$i]}', parameters '${params[$i]}':" \
-           "DOSBox (+) differs from the simulated PC (-)" >&2
-      diff "$work/sim.out" "$work/dos.out" | head -20 >&2 || true
-      failed=1
-    fi
-  done
 done
 
 # The exported files, byte for byte, and no file on one side only.

@@ -35,8 +35,9 @@ const char kUsage[] =
     "  --dir DIR       the folder mounted as the current DOS directory, C: (default: the current directory);\n"
     "                  files the program writes land there\n"
     "  --batch FILE    several runs in one DOSBox start: one a line, the key tokens, then optionally a tab\n"
-    "                  and the parameters (they replace PARAM...); empty lines and lines starting with # are\n"
-    "                  skipped; each run's output starts with \"=== N\"\n"
+    "                  and the parameters (they replace PARAM...), and a tab and another program to run\n"
+    "                  than PROGRAM.COM; empty lines and lines starting with # are skipped; each run's\n"
+    "                  output starts with \"=== N\"\n"
     "  --timeout SECS  the limit for the whole DOSBox start (default 60, and 20 more per run of a batch)\n"
     "  --help          this text\n"
     "\n"
@@ -56,6 +57,7 @@ constexpr int kPageBytes = 4000;
 struct Run {
     std::vector<sim::SimKey> keys;
     std::vector<std::string> params;
+    size_t program = 0;  // in Options::programs
 };
 
 struct Options {
@@ -63,7 +65,7 @@ struct Options {
     bool attrs = false;
     std::string rawPath;
     std::string dir = ".";
-    std::string program;
+    std::vector<std::string> programs;  // PROGRAM.COM first, then those a batch names
     int timeout = 0;
     std::vector<Run> runs;
 };
@@ -112,8 +114,10 @@ bool CheckParams(const std::vector<std::string>& params, std::string& error) {
     return true;
 }
 
-bool AddRun(const std::string& keys, std::vector<std::string> params, Options& options, std::string& error) {
+bool AddRun(const std::string& keys, std::vector<std::string> params, size_t program, Options& options,
+            std::string& error) {
     Run run;
+    run.program = program;
     if (!sim::ParseKeys(keys, run.keys, error)) return false;
     if (run.keys.size() > kMaxKeys) {
         error = "more than " + std::to_string(kMaxKeys) + " keys in one run";
@@ -138,14 +142,19 @@ bool ReadBatch(const std::string& path, Options& options, std::string& error) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        const size_t tab = line.find('\t');
+        // KEYS, then optionally a tab and the parameters, a tab and a program.
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
         std::vector<std::string> params;
-        if (tab != std::string::npos) {
-            std::istringstream words(line.substr(tab + 1));
-            std::string word;
-            while (words >> word) params.push_back(word);
+        std::istringstream words(fields.size() > 1 ? fields[1] : "");
+        for (std::string word; words >> word;) params.push_back(word);
+        size_t program = 0;
+        if (fields.size() > 2 && !fields[2].empty()) {
+            while (program < options.programs.size() && options.programs[program] != fields[2]) ++program;
+            if (program == options.programs.size()) options.programs.push_back(fields[2]);
         }
-        if (!AddRun(line.substr(0, tab), params, options, error)) {
+        if (!AddRun(fields.empty() ? "" : fields[0], params, program, options, error)) {
             error = path + ":" + std::to_string(number) + ": " + error;
             return false;
         }
@@ -211,14 +220,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
         }
     }
     if (i >= argc) return Refuse("no PROGRAM.COM given (see dosrun --help)");
-    options.program = argv[i++];
+    options.programs.push_back(argv[i++]);
     std::vector<std::string> params(argv + i, argv + argc);
     std::string error;
     if (!batch.empty()) {
         if (!keys.empty() || !params.empty()) return Refuse("--batch takes the keys and parameters from its file");
         if (!options.rawPath.empty()) return Refuse("--raw is for a single run, not a batch");
         if (!ReadBatch(batch, options, error)) return Refuse(error);
-    } else if (!AddRun(keys, params, options, error)) {
+    } else if (!AddRun(keys, params, 0, options, error)) {
         return Refuse(error);
     }
     if (options.timeout == 0) options.timeout = 60 + 20 * static_cast<int>(options.runs.size() - 1);
@@ -249,7 +258,8 @@ std::string Config(const Options& options, const std::string& work) {
          << "mount d \"" << work << "\"\n"
          << "c:\n";
     for (size_t n = 0; n < options.runs.size(); ++n) {
-        conf << "D:\\KEYFEED.COM D:\\K" << n << ".BIN D:\\S" << n << ".BIN D:\\PROGRAM.COM";
+        conf << "D:\\KEYFEED.COM D:\\K" << n << ".BIN D:\\S" << n << ".BIN D:\\P" << options.runs[n].program
+             << ".COM";
         for (const std::string& p : options.runs[n].params) conf << ' ' << p;
         conf << "\n";
     }
@@ -346,10 +356,13 @@ int main(int argc, char** argv) {
     const int status = ParseArguments(argc, argv, options);
     if (status >= 0) return status;
 
-    std::string image;
-    if (!ReadFile(options.program, image)) return Refuse("cannot read " + options.program);
-    if (image.empty() || image.size() > kMaxComBytes)
-        return Refuse(options.program + " is not a .COM image (empty, or larger than 65,280 bytes)");
+    std::vector<std::string> images(options.programs.size());
+    for (size_t n = 0; n < images.size(); ++n) {
+        const std::string& program = options.programs[n];
+        if (!ReadFile(program, images[n])) return Refuse("cannot read " + program);
+        if (images[n].empty() || images[n].size() > kMaxComBytes)
+            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes)");
+    }
 
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dosrun.XXXXXX";
@@ -358,7 +371,9 @@ int main(int argc, char** argv) {
 
     bool written = WriteFile(work + "/KEYFEED.COM", std::string(reinterpret_cast<const char*>(kKeyFeedImage),
                                                                 kKeyFeedImageSize)) &&
-                   WriteFile(work + "/PROGRAM.COM", image) && WriteFile(work + "/dosrun.conf", Config(options, work));
+                   WriteFile(work + "/dosrun.conf", Config(options, work));
+    for (size_t n = 0; n < images.size() && written; ++n)
+        written = WriteFile(work + "/P" + std::to_string(n) + ".COM", images[n]);
     for (size_t n = 0; n < options.runs.size() && written; ++n)
         written = WriteFile(work + "/K" + std::to_string(n) + ".BIN", KeyFile(options.runs[n]));
     if (!written) {
