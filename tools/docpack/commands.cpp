@@ -22,6 +22,7 @@
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "source.h"
+#include "text/document.h"
 
 namespace docpack {
 
@@ -248,7 +249,7 @@ std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t wi
 
 void PrintSummary(const std::string& name, const PackResult& r, std::ostream& out) {
     const TextIndex index = IndexText(r.text);
-    out << name << ": " << r.text.size() << " of 10000 bytes used, "
+    out << name << ": " << r.text.size() << " of " << kTextAreaSize << " bytes used, "
         << kTextAreaSize - r.text.size() << " free\n";
     if (index.hasHeader) {
         const char kind = static_cast<char>(r.text[0]);
@@ -258,7 +259,7 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
     } else {
         out << "header: none (no title, no printing)\n";
     }
-    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of 6998 line ends)\n";
+    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of " << kMaxBodyLineEnds << " line ends)\n";
     out << "colours: status " << Hex(r.colours.status) << ", normal " << Hex(r.colours.normal)
         << ", highlight " << Hex(r.colours.highlight) << "\n";
     out << "menu picks: " << index.menuPicks.size() << "\n";
@@ -288,10 +289,23 @@ int Deliver(const std::string& path, const std::string& data, mode_t mode, std::
     return WriteOutput(path, data, mode, err) ? 0 : 1;
 }
 
+// The last word on a block before it is written: the reader's own start-up
+// check, so docpack never writes a block the reader would refuse.
+bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
+    const BlockProblem problem = CheckDocumentBlock(block.data());
+    if (problem == BlockProblem::None) return true;
+    PString why;
+    DescribeBlockProblem(problem, why);
+    err << "docpack: the reader would refuse the block (" << std::string(why.Chars, why.Chars + why.Length)
+        << "); nothing written\n";
+    return false;
+}
+
 int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
     if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (!ReaderAccepts(block, err)) return 1;
     return Deliver(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), out, err);
 }
 
@@ -326,6 +340,7 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     PackResult result;
     if (!Pack(cl, sourcePath, in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (!ReaderAccepts(block, err)) return 1;
     std::copy(block.begin(), block.end(), reader.begin() + static_cast<long>(offset));
     if (reader.size() != kBlockSize && FindMarkers(reader).size() != 1) {
         err << "docpack: the patched copy of " << readerPath

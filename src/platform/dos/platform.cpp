@@ -93,7 +93,7 @@ void CallPrinterBios(BiosRegisters& regs) { x86::Interrupt(0x17, regs); }
 // ---- Console primitives ---------------------------------------------------------
 
 void SetVideoMode80x25() {
-    Video(kSetMode | (BiosVideoMode() == kMonoTextMode ? kMonoTextMode : kColourTextMode));
+    Video(BiosVideoMode() == kMonoTextMode ? kSetMode | kMonoTextMode : kSetMode | kColourTextMode);
 }
 
 void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
