@@ -15,6 +15,7 @@ cases=(
   $'a Ctrl-Break\t|0061|exit 9'
   $'a +Ctrl-Break b\t|0061|exit 9'
   $'\tc|-|exit 7'
+  $'t\t|0074|waiting'
 )
 batch=$work/batch
 : >"$batch"
@@ -35,6 +36,13 @@ for c in "${cases[@]}"; do
     failed=1
   fi
 done
+# The delay's tick-count fallback waits until the BIOS count at 40:6C has
+# gone on by the ticks of 500 ms (10), and hardly longer.
+ticks=$(awk '/^=== 6/{on=1; next} /^=== /{on=0} on' "$work/out" | sed -n 3p | awk '{print $2}')
+if [ -z "$ticks" ] || [ $((16#$ticks)) -lt 10 ] || [ $((16#$ticks)) -gt 12 ]; then
+  echo "FAIL: the tick-count wait for 500 ms saw ${ticks:-no} ticks (hex), not 10 to 12" >&2
+  failed=1
+fi
 if ! grep -q '^break' <<<"$(awk '/^=== 3/{on=1; next} /^=== /{on=0} on' "$work/out")"; then
   echo "FAIL: Ctrl-Break did not reach the program's break handler" >&2
   failed=1

@@ -1,10 +1,14 @@
 // A tiny program over the DOS port's primitives alone, for proving the
 // toolchain and dosrun: shows each key word it reads (row 2 on), with a "+"
 // after it when the key was already waiting at the first of two key tests;
-// "d" pauses 500 ms; Esc ends it with exit code 3, Ctrl-Break with 9. Parameter
+// "d" pauses 500 ms; "t" waits 500 ms on the tick-count fallback and shows
+// how far the BIOS count went meanwhile; Esc ends it with exit code 3,
+// Ctrl-Break with 9. Parameter
 // "c" ends it at once with exit code 7, "v" likewise but with its Ctrl-Break
 // hook left in the vector table.
 #include "platform/platform.h"
+#include "platform/dos/bios_data.h"
+#include "platform/dos/tick_wait.h"
 #include "platform/dos/x86.h"
 
 namespace {
@@ -52,5 +56,10 @@ const uint8_t* DocumentBlockBytes() { return nullptr; }
         if (++row > 24) row = 2;
         if ((key & 0xFF) == 27) EndProgram(3);
         if ((key & 0xFF) == 'd') PauseMs(500);
+        if ((key & 0xFF) == 't') {
+            const uint32_t before = BiosTickCount();
+            tick_wait::WaitTicks(500, BiosTickCount);
+            Hex(10, static_cast<uint8_t>(row - 1), static_cast<uint16_t>(tick_wait::TicksBetween(before, BiosTickCount())));
+        }
     }
 }
