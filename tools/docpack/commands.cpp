@@ -1,4 +1,4 @@
-// The four commands and their command line. Output files appear whole or not
+// The commands and their command line. Output files appear whole or not
 // at all: each is written beside its target and renamed over it at the end.
 #include "commands.h"
 
@@ -18,6 +18,7 @@
 #include "base.h"
 #include "block.h"
 #include "extract.h"
+#include "html.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
@@ -40,6 +41,8 @@ const char kHelp[] =
       the source of a block or a reader
   docpack check SOURCE [--raw]
       validate and report, write nothing
+  docpack html SOURCE -o PAGE.html [colour options] [--raw]
+      one web page that reads SOURCE, offline too; its title the document's
   docpack --help | --version
 
   --status HEX --normal HEX --highlight HEX   the block's default colours
@@ -352,6 +355,17 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     return Deliver(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, out, err);
 }
 
+int Html(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
+    PackResult result;
+    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    std::string page, why;
+    if (!MakeWebPage(WebBasePage(), MakeBlock(result.text, result.colours), page, why)) {
+        err << "docpack: " << why << "; nothing written\n";
+        return 1;
+    }
+    return Deliver(*cl.output, page, NewFileMode(), out, err);
+}
+
 int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& path = cl.operands[0];
     std::string data;
@@ -474,6 +488,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         {"patch", 2, 1, true, true, true, "docpack patch [READER] SOURCE -o OUTPUT"},
         {"extract", 1, 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
         {"check", 1, 1, false, false, true, "docpack check SOURCE"},
+        {"html", 1, 1, true, true, true, "docpack html SOURCE -o PAGE.html"},
     };
     const Shape* shape = nullptr;
     for (const Shape& s : kShapes) {
@@ -501,6 +516,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (cl.command == "build") return Build(cl, in, out, err);
     if (cl.command == "patch") return Patch(cl, in, out, err);
     if (cl.command == "extract") return Extract(cl, in, out, err);
+    if (cl.command == "html") return Html(cl, in, out, err);
     return Check(cl, in, out, err);
 }
 
