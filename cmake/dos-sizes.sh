@@ -65,6 +65,6 @@ END {
     close("sort")
     printf "  %-16s %7d %7d %7d\n", "total", sum["code"], sum["data"], sum["bss"]
     print "  Code inlined across files by link-time optimisation counts in its caller'"'"'s folder;"
-    print "  (merged) is string constants shared between files)"
+    print "  (merged): string constants shared between files."
 }' "$sections" "$map"
 echo "  $(basename "$image"): $(stat -c %s "$image") bytes"
