@@ -57,7 +57,7 @@ start_shell() {
   printf 'set -g status off\nset -g default-terminal %s\nset -g escape-time 0\n' "$term" >"$work/tmux.conf"
   T new-session -d -s e2e -x 80 -y "$rows" \
     "env -i PATH='$PATH' HOME='$work' TERM='$term' LANG='$lang' PS1='$ ' sh"
-  T send-keys -t e2e "cd '$work' && clear && echo SHELL-MARKER-1" Enter
+  T send-keys -t e2e "cd '$work' && { clear 2>/dev/null || true; } && echo SHELL-MARKER-1" Enter
   wait_for '^SHELL-MARKER-1' "the shell"
 }
 
@@ -282,7 +282,113 @@ bad-colour)
   run "$guide 19; echo EXIT=\$?"
   wait_for '^EXIT=0'
   screen | grep -q '^Valid colours 0\.\.18$' || fail "the message did not stay readable"
+  screen | grep -B1 '^Valid colours' | head -n 1 | grep -q '^$' || fail "no line end before the message"
   modes_restored "the bad colour"
+  ;;
+unknown-keys)
+  # Sequences no key maps to are dropped whole: no section jump, no print
+  # dialog, no digits in the find field.
+  start_shell
+  run "$guide"
+  wait_line 23
+  keys -l $'\e[29~'
+  keys -l $'\e[5P'
+  keys -l $'\e[<0;10;5M'
+  keys Down
+  wait_line 24
+  keys f
+  wait_for '^Find: ' "the find prompt"
+  keys -l ab
+  keys -l $'\e[97;5u'
+  keys -l $'\e[<0;10;5M\e[<0;10;5m'
+  keys -l $'\e]11;rgb:0000/0000/0000\e\\'
+  keys -l c
+  wait_for '^Find: abc ' "the typed letters alone in the field"
+  keys Escape
+  wait_line 24
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+suspend)
+  # Ctrl-Z gives the shell the terminal as it had it; fg brings back the
+  # screen as it was, with the key typed before the Ctrl-Z and no other.
+  start_shell
+  run "$guide"
+  wait_line 23
+  keys Down
+  wait_line 24
+  page=$(screen)
+  keys C-z
+  wait_for 'Stopped' "the shell after Ctrl-Z"
+  screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  modes_restored Ctrl-Z
+  run "echo SHELL-MARKER-2"
+  wait_for '^SHELL-MARKER-2' "the shell taking commands"
+  run fg
+  wait_line 24
+  [ "$(screen)" = "$page" ] || fail "the page after fg differs from the page before Ctrl-Z"
+  keys Down C-z
+  wait_for 'Stopped' "the shell after the second Ctrl-Z"
+  run fg
+  wait_line 25
+  keys Down
+  wait_line 26
+  keys Escape
+  wait_for '^SHELL-MARKER-2' "the shell after Esc"
+  modes_restored Esc
+  ;;
+plain-terminal-*)
+  # No alternate screen and no colours: the exit blanks the screen with the
+  # cursor at the top left; vt100 gets the monochrome display, whose find
+  # highlight is reverse video.
+  term=${case_name#plain-terminal-}
+  start_shell 25 "$term"
+  run "$guide; echo EXIT=\$?"
+  wait_line 23
+  [ "$(T display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$term has no alternate screen, yet one is on"
+  if [ "$term" = vt100 ]; then
+    shown=$(T capture-pane -p -e -t e2e)
+    grep -qE $'\e\\[[0-9;]*(3[0-7]|4[0-7])m' <<<"$shown" && fail "colours on a terminal without them"
+    sed -n 1p <<<"$shown" | grep -qF $'\e[7m' || fail "title row is not reverse: $(sed -n 1p <<<"$shown" | cat -v)"
+    keys f
+    wait_for '^Find: '
+    keys -l reader
+    keys Enter
+    wait_gone '^Find: '
+    T capture-pane -p -e -t e2e | sed -n '2,24p' | grep -qiE $'\e\\[([0-9;]*;)?7m(\e\\[[0-9;]*m)*reader' ||
+      fail "the found word is not shown in reverse video"
+  fi
+  keys Escape
+  wait_for '^EXIT=0' "the shell after Esc"
+  [ "$(row 1)" = "EXIT=0" ] || fail "the exit left more than a blank screen: row 1 is \"$(row 1)\""
+  [ -z "$(screen | sed -n '3,25p' | tr -d ' ')" ] || fail "the exit left the page on the screen"
+  modes_restored Esc
+  ;;
+no-cursor-addressing)
+  start_shell 25 dumb
+  run "$guide; echo EXIT=\$?"
+  wait_for '^EXIT=' "the reader's end"
+  screen | grep -qx 'docreader needs a terminal that can move its cursor (check TERM)' || fail "no reason given"
+  screen | grep -qx 'EXIT=2' || fail "exit status: $(screen | grep '^EXIT=')"
+  ;;
+size-request)
+  # The reader asks a small terminal for 80x25 and, at the end, for the size
+  # it had; the bad-colour exit asks nothing.
+  start_shell 24
+  T pipe-pane -t e2e -o "cat >> '$work/bytes'"
+  run "$guide 19; echo EXIT=\$?"
+  wait_for '^EXIT=0'
+  grep -qF $'\e[8;' "$work/bytes" && fail "the bad-colour exit asked for a size"
+  run "clear; $guide"
+  wait_for 'needs a terminal of 80x25'
+  keys Escape
+  wait_for '^SHELL-MARKER|^\$' "the shell after Esc"
+  for _ in $(seq 1 $polls); do
+    grep -qF $'\e[8;24;80t' "$work/bytes" && break
+    sleep 0.02
+  done
+  asked=$(grep -aoE $'\e\\[8;[0-9]+;[0-9]+t' "$work/bytes" | tr -d '\033' | tr '\n' ' ')
+  [ "$asked" = "[8;25;80t [8;24;80t " ] || fail "size requests: $asked"
   ;;
 keys-*)
   term=${case_name#keys-}

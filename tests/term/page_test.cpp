@@ -86,7 +86,7 @@ TEST_F(PageTest, TextOutputWritesWrapsAndScrollsAtTheBottom) {
 TEST_F(PageTest, BadColourMessageIsTheTextLeftBehind) {
     page.Clear(0x07);
     for (char c : std::string("\r\nValid colours 0..18\r\n")) page.WriteChar(static_cast<uint8_t>(c));
-    EXPECT_EQ(term::LeftoverText(page, true), "Valid colours 0..18\n");
+    EXPECT_EQ(term::LeftoverText(page, true), "\nValid colours 0..18\n") << "the line end first, as on the PC";
     page.Clear(0x07);
     EXPECT_EQ(term::LeftoverText(page, true), "");
 }

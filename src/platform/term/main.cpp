@@ -16,13 +16,19 @@ int main(int argc, char** argv) {
     t.argv = argv;
     term::Adapter adapter;
     std::string reason;
-    if (!term::ChooseAdapter(std::getenv("DOCREADER_DISPLAY"), std::getenv("NO_COLOR"), adapter, reason)) {
+    term::TerminalTraits traits;
+    const char* error = nullptr;
+    if (!term::ProbeTerminal(traits, error)) {
+        std::fprintf(stderr, "%s\n", error);
+        return 2;
+    }
+    if (!term::ChooseAdapter(std::getenv("DOCREADER_DISPLAY"), std::getenv("NO_COLOR"), traits.colours, adapter,
+                             reason)) {
         std::fprintf(stderr, "docreader: %s\n", reason.c_str());
         return 2;
     }
     t.video = term::InitialVideoState(adapter);
     t.files = std::make_unique<term::FileRunTime>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
-    const char* error = nullptr;
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);
         return 2;

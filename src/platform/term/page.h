@@ -67,8 +67,8 @@ private:
     int x_ = 1, y_ = 1;
 };
 
-// Text left on the page (rows without anything but blanks dropped at both
-// ends), as the terminal's characters, one line per row.
+// Text left on the page from row 1 to the last row with more than blanks
+// (nothing when all are blank), as the terminal's characters, one line per row.
 std::string LeftoverText(const TextPage& page, bool unicode);
 
 }  // namespace term

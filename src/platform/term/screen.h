@@ -20,6 +20,12 @@ public:
     // Brings the terminal up to the page, the adapter's blink and cursor.
     void Present(TextPage& page, const VideoState& video);
     void Resized() { repaint_ = true; }
+    // What the terminal shows is unknown (after a suspension): all is drawn again.
+    void Forget() {
+        repaint_ = true;
+        cursorShown_ = -1;
+        clearok(curscr, TRUE);
+    }
     void RingBell() { bell_ = true; }
     bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }
     // Whether the locale's characters are UTF-8; else the ASCII stand-ins show.
