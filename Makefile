@@ -4,7 +4,7 @@ BUILD := build
 ASAN := build/asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -24,6 +24,9 @@ test: build $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	bench/run $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
