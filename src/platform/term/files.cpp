@@ -73,18 +73,20 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
+// A printer pipe this small lets the job's progress follow the printer's, so
+// that Esc stops it there and then.
+constexpr int kPrinterPipeBytes = 4096;
+
 bool IsPipe(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// Opens the printer path for writing, appending to a file. A named pipe
-// without a reader fails at once instead of holding the reader until one comes.
+// Opens the printer path for writing, appending to a file, never waiting: a
+// named pipe without a reader fails at once, and writes that a device or
+// pipe does not take wait where the keyboard is watched.
 int OpenPrinterPath(const std::string& path) {
-    bool pipe = IsPipe(path);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | (pipe ? O_NONBLOCK : 0), 0666);
-    if (fd >= 0 && pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
 }
 
 // Whether a path could be opened for writing, without creating or changing
@@ -93,7 +95,11 @@ int OpenPrinterPath(const std::string& path) {
 // the close for the end of a job.
 bool Writable(const std::string& path) {
     if (access(path.c_str(), F_OK) == 0) {
-        if (IsPipe(path)) return access(path.c_str(), W_OK) == 0;
+        if (IsPipe(path)) {
+            int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);  // fails without a reader
+            if (fd >= 0) close(fd);
+            return fd >= 0;
+        }
         int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) close(fd);
         return fd >= 0;
@@ -140,19 +146,33 @@ int StartCommand(const std::vector<std::string>& args, pid_t& child) {
         close(fds[1]);
         return -1;
     }
+    if (!NoteCommand(pid)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        close(fds[1]);
+        return -1;
+    }
     child = pid;
+    fcntl(fds[1], F_SETPIPE_SZ, kPrinterPipeBytes);
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     return fds[1];
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
+WriteEnd WriteAll(int fd, const uint8_t* bytes, size_t count, const KeyWatch& watch) {
+    uint16_t written = 0;
+    return WriteWatched(fd, bytes, static_cast<uint16_t>(count), written, watch);
+}
+
+// Opens a name for reading or writing without waiting for a pipe's other
+// end or a device; a terminal is no file.
+int OpenNamed(const std::string& name, int flags) {
+    int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0 && isatty(fd)) {
+        close(fd);
+        errno = EACCES;
+        return -1;
     }
-    return true;
+    return fd;
 }
 
 }  // namespace
@@ -198,7 +218,7 @@ void FileRunTime::Reset(unsigned slot) {
     file->device = IsPrinterName(file->name);
     if (file->device) return;  // a device opens for reading and gives nothing
     if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
-    file->fd = open(file->name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    file->fd = OpenNamed(file->name, O_RDONLY);
     if (file->fd < 0) return Fail(OpenErrorCode(errno));
     struct stat info;
     if (fstat(file->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -218,8 +238,10 @@ void FileRunTime::Rewrite(unsigned slot) {
         return;
     }
     if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
-    file->fd = open(file->name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    file->fd = OpenNamed(file->name, O_WRONLY | O_CREAT | O_TRUNC);
     if (file->fd < 0) return Fail(OpenErrorCode(errno));
+    struct stat info;
+    if (fstat(file->fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file->fd, file->name.c_str());
     file->output = true;
 }
 
@@ -239,7 +261,9 @@ void FileRunTime::Write(unsigned slot, const uint8_t* bytes, size_t count) {
     if (!file || file->fd < 0) return Fail(kFileNotOpen);
     if (!file->output) return Fail(kNotOpenForOutput);
     if (file->device) {
-        if (!WriteAll(file->fd, bytes, count)) Fail(kDeviceWriteFault);
+        WriteEnd end = WriteAll(file->fd, bytes, count, watch);
+        if (end == WriteEnd::Cancelled) file->cancelled = true;
+        if (end != WriteEnd::Done) Fail(kDeviceWriteFault);
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -251,7 +275,7 @@ void FileRunTime::Write(unsigned slot, const uint8_t* bytes, size_t count) {
 // A failed write loses the buffer, as the disk run time does.
 void FileRunTime::FlushDisk(File& file) {
     if (file.buffer.empty()) return;
-    if (!WriteAll(file.fd, file.buffer.data(), file.buffer.size())) Fail(kDiskWriteError);
+    if (WriteAll(file.fd, file.buffer.data(), file.buffer.size(), watch) != WriteEnd::Done) Fail(kDiskWriteError);
     file.buffer.clear();
 }
 
@@ -260,6 +284,7 @@ void FileRunTime::Close(unsigned slot) {
     if (!file) return Fail(kFileNotOpen);
     if (file->fd < 0 && !file->device) return Fail(kFileNotOpen);
     if (file->output && !file->device) FlushDisk(*file);
+    ForgetExport(file->fd);
     if (file->fd >= 0 && close(file->fd) != 0 && file->output) Fail(file->device ? kDeviceWriteFault : kDiskWriteError);
     file->fd = -1;
     Shut(*file);
@@ -271,14 +296,15 @@ uint16_t FileRunTime::TakeResult() {
     return result;
 }
 
-// Drops the slot's open state without reporting; waits for a printer command.
+// Drops the slot's open state without reporting; waits for a printer
+// command to end, unless an Esc says not to.
 void FileRunTime::Shut(File& file) {
+    ForgetExport(file.fd);
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
-    if (file.child > 0) {
-        while (waitpid(file.child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (file.child > 0 && !file.cancelled) WaitForCommand(file.child, watch);
+    ReapCommands();
+    file.cancelled = false;
     file.child = -1;
     file.output = false;
     file.device = false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/term/output_wait.h"
+
 namespace term {
 
 // Where LPT1 leads: from DOCREADER_PRINTER, else /dev/lp0 when writable.
@@ -39,6 +41,8 @@ public:
     uint16_t TakeResult();
     const PrinterTarget& Printer() const { return printer_; }
 
+    KeyWatch watch;  // what waits on a slow printer or pipe watch; none: they wait
+
     static constexpr unsigned kSlots = 2;
     static constexpr size_t kDiskBuffer = 128;
 
@@ -49,6 +53,7 @@ private:
         bool device = false;
         bool output = false;
         pid_t child = -1;  // the printer command reading fd
+        bool cancelled = false;  // a write gave way to an Esc: the close does not wait for the command
         std::vector<uint8_t> buffer;
     };
 

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error);
         return 2;
     }
+    t.files->watch = term::TerminalKeyWatch();
     StartReader();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/term/output_wait.h"
 #include "platform/term/terminfo.h"
 
 namespace term {
@@ -86,6 +87,7 @@ void RestoreFromSignal() {
 
 void OnEndingSignal(int sig) {
     RestoreFromSignal();
+    EndOutputsFromSignal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -111,6 +113,13 @@ void OnSuspend(int) {
 void OnContinue(int) {
     continued = 1;
     WakeWaiter();
+}
+
+// A printer command that ends after its job was left to it is reaped at once.
+void OnChildEnded(int) {
+    int savedErrno = errno;
+    ReapCommands();
+    errno = savedErrno;
 }
 
 void CatchSuspend() {
@@ -153,6 +162,8 @@ void InstallSignals() {
     action.sa_handler = OnContinue;
     action.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &action, nullptr);
+    action.sa_handler = OnChildEnded;
+    sigaction(SIGCHLD, &action, nullptr);
     CatchSuspend();  // before curses starts, so that curses leaves Ctrl-Z to the reader
     signal(SIGPIPE, SIG_IGN);  // a printer command that quits gives a write error instead
 }
@@ -160,6 +171,7 @@ void InstallSignals() {
 // The terminal went away: nothing to restore on it, nothing to wait for.
 [[noreturn]] void TerminalClosed() {
     RestoreFromSignal();
+    EndOutputsFromSignal();
     _exit(1);
 }
 
@@ -208,7 +220,28 @@ void Suspend(Terminal& t) {
     Present(t);  // curses takes its modes and its screen back
 }
 
+// An output wait's view of the keyboard: what has arrived is taken in (and
+// the page shown, should a resize have come), and an Esc among it is news.
+bool EscWaiting() {
+    Terminal& t = TheTerminal();
+    DrainWakePipe();
+    for (size_t before = t.keys.size() + 1; t.keys.size() != before;) {
+        before = t.keys.size();
+        GatherKeys(t);
+    }
+    Present(t);
+    for (size_t i = 0; i < t.keys.size(); ++i) {
+        if (t.keys[i] == 0) ++i;  // an extended key's scan code follows
+        else if (t.keys[i] == 27) return true;
+    }
+    return false;
+}
+
+void DropKeys() { TheTerminal().keys.clear(); }
+
 }  // namespace
+
+KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys}; }
 
 Terminal& TheTerminal() {
     static Terminal terminal;

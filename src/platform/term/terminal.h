@@ -10,6 +10,7 @@
 #include "platform/term/adapter.h"
 #include "platform/term/files.h"
 #include "platform/term/keys.h"
+#include "platform/term/output_wait.h"
 #include "platform/term/page.h"
 #include "platform/term/screen.h"
 
@@ -56,5 +57,8 @@ void GatherKeys(Terminal& t);
 // Brings the terminal up to the page; the first time the page does not fit,
 // asks the terminal for 80x25.
 void Present(Terminal& t);
+
+// The keyboard as the output waits watch it (once the terminal is started).
+KeyWatch TerminalKeyWatch();
 
 }  // namespace term
