@@ -121,6 +121,8 @@ TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
     ASSERT_GE(reader, 0);
     FileRunTime files(term::ChoosePrinter("lp-pipe"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
+    char probe = 0;
+    EXPECT_EQ(read(reader, &probe, 1), -1) << "the status test ended the reader's input before the job";
     Name(files, "LPT1");
     files.Rewrite(0);
     Put(files, "page");
@@ -145,6 +147,7 @@ TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
     }
     // A pipe nobody reads fails the job at once; it never holds the reader.
     FileRunTime files(term::ChoosePrinter("a-pipe"));
+    EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << "a pipe nobody reads is ready";
     Name(files, "LPT1");
     files.Rewrite(0);
     EXPECT_NE(files.TakeResult(), 0);

@@ -3,6 +3,7 @@
 #include "platform/term/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,15 +92,10 @@ int OpenPrinterPath(const std::string& path) {
 
 // Whether a path could be opened for writing, without creating or changing
 // it: an existing one is opened and closed again (a directory, or a device
-// that is not there, refuses), except a named pipe, whose reader would take
+// that is not there, refuses). Not for a named pipe, whose reader would take
 // the close for the end of a job.
 bool Writable(const std::string& path) {
     if (access(path.c_str(), F_OK) == 0) {
-        if (IsPipe(path)) {
-            int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);  // fails without a reader
-            if (fd >= 0) close(fd);
-            return fd >= 0;
-        }
         int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) close(fd);
         return fd >= 0;
@@ -107,6 +103,19 @@ bool Writable(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A named pipe is ready while something reads it: opening it for writing
+// fails at once otherwise. The pipe stays open for the job.
+bool HoldPipe(const PrinterTarget& target) {
+    if (target.heldPipe >= 0) {
+        pollfd out = {target.heldPipe, POLLOUT, 0};
+        if (poll(&out, 1, 0) >= 0 && !(out.revents & (POLLERR | POLLHUP))) return true;
+        close(target.heldPipe);  // its reader went away
+        target.heldPipe = -1;
+    }
+    target.heldPipe = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return target.heldPipe >= 0;
 }
 
 // Starts the command with its standard input reading a pipe and its output
@@ -195,11 +204,13 @@ PrinterTarget ChoosePrinter(const char* setting) {
 uint8_t PrinterStatus(const PrinterTarget& target) {
     if (target.none) return kPrinterOffline;
     if (!target.args.empty()) return FindProgram(target.args[0]).empty() ? kPrinterOffline : kPrinterReady;
+    if (IsPipe(target.path)) return HoldPipe(target) ? kPrinterReady : kPrinterOffline;
     return Writable(target.path) ? kPrinterReady : kPrinterOffline;
 }
 
 FileRunTime::~FileRunTime() {
     for (File& file : files_) Shut(file);
+    if (printer_.heldPipe >= 0) close(printer_.heldPipe);
 }
 
 FileRunTime::File* FileRunTime::Slot(unsigned slot) { return slot < kSlots ? &files_[slot] : nullptr; }
@@ -252,7 +263,12 @@ bool FileRunTime::OpenPrinter(File& file) {
         file.fd = StartCommand(printer_.args, file.child);
         return file.fd >= 0;
     }
-    file.fd = OpenPrinterPath(printer_.path);
+    if (printer_.heldPipe >= 0) {
+        file.fd = printer_.heldPipe;
+        printer_.heldPipe = -1;
+    } else {
+        file.fd = OpenPrinterPath(printer_.path);
+    }
     return file.fd >= 0;
 }
 

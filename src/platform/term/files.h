@@ -18,12 +18,16 @@ struct PrinterTarget {
     std::string path;               // a device or file; empty for a command
     std::vector<std::string> args;  // the command and its arguments; empty for a path
     bool none = false;              // no printer at all
+    // A named pipe as opened by the status test, kept for the job, so that
+    // its reader never sees an empty job; -1 when none is held.
+    mutable int heldPipe = -1;
 };
 
 PrinterTarget ChoosePrinter(const char* setting);
 
 // The INT 17h status byte for the target: 90h when it can be opened for
-// writing (a command: when it can be started), else offline (80h).
+// writing (a command: when it can be started; a named pipe: when something
+// reads it), else offline (80h).
 uint8_t PrinterStatus(const PrinterTarget& target);
 
 // The run time over a fixed number of slots; error codes as DOS programs
