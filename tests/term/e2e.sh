@@ -513,7 +513,8 @@ printer-unreachable)
   done
   ;;
 export-faults)
-  # Names that cannot become a file: "File not found" at once, nothing written.
+  # Names that cannot become a file (a terminal is none either): "File not
+  # found" at once, nothing written.
   start_shell
   mkdir "$work/read-only" "$work/a-folder"
   chmod 555 "$work/read-only"
@@ -524,7 +525,7 @@ export-faults)
   [ "$(id -u)" = 0 ] && reader="setpriv --reuid=65534 --regid=65534 --clear-groups $guide"
   run "$reader"
   wait_line 23
-  for name in read-only/OUTFILE no-folder/OUTFILE a-folder a-pipe; do
+  for name in read-only/OUTFILE no-folder/OUTFILE a-folder a-pipe /dev/tty; do
     export_whole_to "$name"
     if [ "$name" = a-pipe ]; then
       wait_for 'File already exists\.  Overwrite' "the overwrite question for the pipe"
