@@ -1,10 +1,14 @@
 # Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
-# builds everything and runs every test, also under ASan and UBSan.
+# builds everything and runs every test, also under ASan and UBSan;
+# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package`.
 BUILD := build
 ASAN := build/asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+# What the last `make install` wrote, for `make uninstall`.
+MANIFEST ?= $(BUILD)/installed-files.txt
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench clean install install-only uninstall package
 
 all: build
 
@@ -27,6 +31,21 @@ test: build $(ASAN)/CMakeCache.txt
 
 bench: build
 	bench/run $(BUILD)
+
+install: build
+	$(MAKE) install-only
+
+# Installs what is built, without building; DESTDIR is honoured as it comes.
+install-only:
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >"$(MANIFEST)"
+
+# The manifest's paths already hold the DESTDIR they were installed under.
+uninstall:
+	DESTDIR= cmake -DMANIFEST="$(MANIFEST)" -P cmake/uninstall.cmake
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,7 @@
 // Standard output helpers over the platform's console character output.
 #include "common/console.h"
 
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr uint8_t kBell = 7;

@@ -27,8 +27,6 @@ struct ProgramWide {
 
     // Display, settled once at start-up.
     uint8_t DisplayClass;     // 1 monochrome, 2 colour, 3 colour with EGA/VGA
-    uint16_t VideoSegment;
-    bool SnowCheck;
     uint8_t NormalCursorStart;
     uint8_t NormalCursorEnd;
 

@@ -1,7 +1,8 @@
-// The one interface through which the core reaches the machine: video memory,
-// ports, BIOS requests, the console and text-file run time, the command line,
-// the document block of this build and program end. One implementation per
-// platform (dos/, term/, sim/) is chosen at link time.
+// The primitives every platform (dos/, term/, sim/, web/) implements, one
+// implementation chosen at link time: video memory, ports and BIOS requests,
+// the console's few hardware operations, the keyboard, a pause, four raw file
+// operations, the command line, the document block and program end. The
+// console and text-file run times are built once over them (runtime/).
 #pragma once
 
 #include <stddef.h>
@@ -33,33 +34,40 @@ inline uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word & 0xFF)
 void CallVideoBios(BiosRegisters& regs);    // INT 10h
 void CallPrinterBios(BiosRegisters& regs);  // INT 17h
 
-// ---- Console run time ------------------------------------------------------
-// Columns and rows are 1-based and counted within the current window.
+// ---- Console -----------------------------------------------------------------
+// Columns and rows are screen-absolute and 1-based.
 
-// 80x25 colour text mode: clears the screen, window = whole screen, cursor to
-// the top left, current attribute = start-up attribute.
-void SetTextMode80x25();
-void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
-// Insert a blank line at the cursor row / delete the cursor row, inside the
-// window; the blank line is filled in the current attribute.
-void InsertLine();
-void DeleteLine();
-void GotoXY(uint8_t column, uint8_t row);
-uint8_t WhereX();
-uint8_t WhereY();
-// The console's current text attribute (CurrentAttr).
-uint8_t TextAttribute();
-void SetTextAttribute(uint8_t attribute);
-// Standard output text: writes at the cursor in the current attribute and
-// advances it. 7 rings the bell, 13 returns to column 1, 10 moves down a row
-// (scrolling the window at its bottom).
-void WriteConsoleChar(uint8_t c);
-bool KeyPressed();
-// A plain key gives its character; an extended key gives 0, then its scan code.
-uint8_t ReadKey();
-void Delay(uint16_t milliseconds);
+// 80x25 colour text mode (a monochrome adapter stays in mode 7); the screen's
+// contents afterwards are unspecified.
+void SetVideoMode80x25();
+// rows = 1 moves the rectangle's contents up a row, -1 down a row, 0 blanks
+// all of it; vacated rows become blanks (20h) in attribute.
+void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute);
+// The hardware cursor.
+void SetCursorPosition(uint8_t column, uint8_t row);
 // The attribute under the cursor at program start, bit 7 cleared.
 uint8_t StartupAttribute();
+void RingBell();
+
+// Whether a key waits; never takes one, never waits. polling: the program has
+// done nothing since the previous test, which found no key.
+bool PollKey(bool polling);
+// The next key, waited for: scan code high, character low (0 for an extended key).
+uint16_t WaitKey();
+// Waits without reading the keyboard.
+void PauseMs(uint16_t milliseconds);
+
+// ---- Raw files -----------------------------------------------------------------
+// Each returns a DOS error code, 0 for success. Names are NUL-terminated; the
+// printer is always "LPT1".
+
+uint16_t RawOpen(const char* name, uint16_t& handle);    // for reading
+uint16_t RawCreate(const char* name, uint16_t& handle);  // create or truncate
+// written < count with code 0: the disk is full.
+uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written);
+uint16_t RawClose(uint16_t handle);
+// A device passes every write on at once.
+bool RawIsDevice(uint16_t handle);
 
 // ---- Command line ----------------------------------------------------------
 
@@ -71,29 +79,13 @@ uint8_t ParamText(uint8_t index, uint8_t* out);
 
 const uint8_t* DocumentBlockBytes();  // 10,011 bytes
 
-// ---- Text-file run time ----------------------------------------------------
-// A few fixed slots. Every operation that fails leaves an error code that
-// IoResult returns and clears; an operation on a slot with an error pending is
-// still attempted.
-
-enum : uint8_t { PrintFileSlot = 0, ProbeFileSlot = 1, FileSlotCount = 2 };
-
-void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length);
-void ResetFile(uint8_t slot);    // open for reading
-void RewriteFile(uint8_t slot);  // create or truncate for writing
-void CloseFile(uint8_t slot);
-void WriteFileChar(uint8_t slot, uint8_t c);
-void WriteFileString(uint8_t slot, const uint8_t* text, uint8_t length);
-void WriteFileLineEnd(uint8_t slot);  // CR LF
-uint16_t IoResult();
-
 // ---- Program end -----------------------------------------------------------
 
 [[noreturn]] void EndProgram(uint8_t exitCode);
 
 // ---- Provided by the core, called by the platform -------------------------
 
-// The program after the run time is up: screen library, then the viewer.
+// The program: the run time, then the screen library, then the viewer.
 [[noreturn]] void StartReader();
 // Ctrl-Break: the platform calls this from a key read or key test; the core
 // runs its exit sequence.

@@ -1,7 +1,7 @@
 // The translation of one document character into printer or file output.
 #include "printing/print_char.h"
 
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "viewer/document.h"
 
 namespace {

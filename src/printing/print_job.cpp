@@ -2,9 +2,11 @@
 // row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
+#include "common/console.h"
 #include "common/number.h"
 #include "common/program.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "prompts/field.h"
 #include "screen/video.h"
 #include "viewer/document.h"
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr uint8_t kEscKey = 27;
-constexpr uint8_t kBell = 7;
 constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kYellow = 14;
 constexpr uint8_t kBlue = 1;
@@ -55,10 +56,8 @@ uint8_t ReadAnswer(const char* accepted) {
     }
 }
 
-void RingBell() { WriteConsoleChar(kBell); }
-
 void ReportFullDisk() {
-    RingBell();
+    SoundBell();
     ShowMessage(Text("Out of disk space"));
 }
 
@@ -274,7 +273,7 @@ void PrintDocument(ViewerState& state) {
 
     if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
-        RingBell();
+        SoundBell();
         ShowMessage(Text("   PRINTER NOT READY   "));
         return;
     }

@@ -2,7 +2,7 @@
 #include "prompts/field.h"
 
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/cursor.h"
 #include "screen/video.h"
 #include "viewer/viewer.h"

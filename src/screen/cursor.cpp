@@ -3,6 +3,7 @@
 
 #include "common/program.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/display.h"
 #include "screen/pc.h"
 

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-// Fixes the normal shape from Program.VideoSegment; after InitVideo.
+// Fixes the normal shape from the display kind; after InitVideo.
 void InitCursor();
 // Moves the visible cursor and the console output position together.
 void SetCursorPos(uint8_t column, uint8_t row);

@@ -1,23 +1,17 @@
 // Display detection through the video BIOS and the attribute blink switch.
 #include "screen/display.h"
 
-#include "common/program.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/pc.h"
 
+// The run time has found the text page from the BIOS video mode; only a
+// colour adapter without an EGA/VGA BIOS needs the retrace wait.
 void InitVideo() {
-    BiosRegisters regs{kGetVideoMode, 0, 0, 0};
-    CallVideoBios(regs);
-    if (LowByte(regs.ax) == kMonoTextMode) {
-        Program.VideoSegment = kMonoSegment;
-        Program.SnowCheck = false;
-    } else {
-        Program.VideoSegment = kColourSegment;
-        Program.SnowCheck = !IsEgaVga();
-    }
+    if (IsColourDisplay()) SetSnowCheck(!IsEgaVga());
 }
 
-bool IsColourDisplay() { return Program.VideoSegment == kColourSegment; }
+bool IsColourDisplay() { return TextPageSegment() == kColourSegment; }
 
 // A BIOS that does not know a request leaves the registers as they were.
 bool IsEgaVga() {

@@ -9,7 +9,7 @@ enum : uint8_t {
     kDisplayEgaVga = 3,
 };
 
-// Fixes Program.VideoSegment and Program.SnowCheck once at program start.
+// Settles the run time's snow check once at program start.
 void InitVideo();
 // The one monochrome/colour test: the text page lies at the colour segment.
 bool IsColourDisplay();

@@ -3,15 +3,9 @@
 
 #include <stdint.h>
 
-constexpr uint16_t kMonoSegment = 0xB000;
 constexpr uint16_t kColourSegment = 0xB800;
 constexpr uint16_t kRowBytes = 160;
 constexpr uint16_t kCellBytes = 2;
-
-// Colour adapter status register and its retrace bits.
-constexpr uint16_t kStatusPort = 0x3DA;
-constexpr uint8_t kDisplayDisabledBit = 0x01;  // a horizontal retrace is under way
-constexpr uint8_t kVerticalRetraceBit = 0x08;
 
 // CGA mode control register: 80x25 text, video on, with and without blink.
 constexpr uint16_t kModeControlPort = 0x3D8;
@@ -19,8 +13,6 @@ constexpr uint8_t kModeTextNoBlink = 0x09;
 constexpr uint8_t kModeTextBlink = 0x29;
 
 // Video BIOS requests (AX values) and their answers.
-constexpr uint16_t kGetVideoMode = 0x0F00;          // mode comes back in AL
-constexpr uint8_t kMonoTextMode = 7;
 constexpr uint16_t kSetCursorShape = 0x0100;        // CH start line, CL end line
 constexpr uint16_t kSetBlink = 0x1003;              // BL 0 intense backgrounds, 1 blink
 constexpr uint16_t kVideoStateSize = 0x1C00;        // CX state parts

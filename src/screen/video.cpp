@@ -1,26 +1,9 @@
-// The direct video writer: one 16-bit store per cell, with the retrace wait of
-// older colour adapters when SnowCheck is set.
+// The direct video writer: one 16-bit store per cell, through the run time's
+// cell store, which waits for the retrace where the adapter needs it.
 #include "screen/video.h"
 
-#include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/pc.h"
-
-namespace {
-
-// Returns at a moment when a store does not show snow: in a vertical retrace,
-// or at the start of a horizontal one (a retrace already under way is waited out).
-void WaitForRetrace() {
-    for (;;) {
-        const uint8_t status = ReadPort(kStatusPort);
-        if (status & kVerticalRetraceBit) return;
-        if (!(status & kDisplayDisabledBit)) break;
-    }
-    while (!(ReadPort(kStatusPort) & kDisplayDisabledBit)) {
-    }
-}
-
-}  // namespace
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const PString& text) {
     uint16_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
@@ -28,14 +11,7 @@ void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const PString& text
     const uint16_t high = static_cast<uint16_t>(attribute << 8);
     for (uint8_t i = 0; i < text.Length; ++i) {
         const uint16_t cell = static_cast<uint16_t>(high | text.Chars[i]);
-        if (Program.SnowCheck) {
-            DisableInterrupts();
-            WaitForRetrace();
-            StoreCell(Program.VideoSegment, offset, cell);
-            EnableInterrupts();
-        } else {
-            StoreCell(Program.VideoSegment, offset, cell);
-        }
+        StoreTextCell(offset, cell);
         offset = static_cast<uint16_t>(offset + kCellBytes);
     }
 }

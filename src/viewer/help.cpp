@@ -2,7 +2,7 @@
 #include "viewer/help.h"
 
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/display.h"
 #include "screen/video.h"
 #include "viewer/renderer.h"

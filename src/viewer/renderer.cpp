@@ -3,7 +3,7 @@
 #include "viewer/renderer.h"
 
 #include "common/program.h"
-#include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "screen/video.h"
 #include "viewer/document.h"
 

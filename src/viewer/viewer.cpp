@@ -7,6 +7,7 @@
 #include "navigation/links.h"
 #include "navigation/search.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 #include "printing/print_job.h"
 #include "screen/cursor.h"
 #include "screen/display.h"
@@ -243,6 +244,7 @@ void ShowMessage(const PString& text) {
 [[noreturn]] void StartReader() {
     // The simulator runs the program many times in one process: every run
     // starts from the program-start values.
+    StartRunTime();
     Program = ProgramWide{};
     ZeroBytes(&theViewer, sizeof theViewer);
 

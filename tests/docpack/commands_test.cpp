@@ -15,6 +15,7 @@
 
 #include "block.h"
 #include "commands.h"
+#include "platform/host/version.h"
 #include "source.h"
 
 namespace docpack {
@@ -64,9 +65,11 @@ std::string BlockOf(const std::string& source, PackOptions options = {}) {
 
 TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
     Write("doc.txt", kDoc);
+    Write("reader", "\x7f" "ELF" + BlockOf(kDoc) + "code");
     const std::string doc = Path("doc.txt");
     const std::vector<std::vector<std::string>> cases = {
         {},
+        {"patch", Path("reader"), "-o", Path("x")},
         {"frob", doc},
         {"build", doc},
         {"build", doc, "-o"},
@@ -91,6 +94,20 @@ TEST_F(CommandsTest, CommandLineFaultsExitTwo) {
     for (const char* word : {"build", "patch", "extract", "check", "--raw", "{link #name}", "{end}"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
+}
+
+// Columns as a terminal counts them: one per UTF-8 character.
+TEST_F(CommandsTest, HelpFitsEightyColumnsAndVersionIsOneLine) {
+    const Outcome help = Docpack({"--help"});
+    std::istringstream lines(help.out);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << "help line " << number << ": " << line;
+    }
+    const Outcome version = Docpack({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, host::VersionLine("docpack") + "\n");
 }
 
 TEST_F(CommandsTest, BuildWritesTheBlockAndNothingOnError) {

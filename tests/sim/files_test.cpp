@@ -11,6 +11,7 @@
 
 #include "harness.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -211,11 +212,15 @@ TEST_F(Files, WritesNeedAFileOpenForWriting) {
 
 void BadSlotProgram() {
     CloseFile(7);
+    gResults.push_back(IoResult());
     EndProgram(0);
 }
 
-TEST_F(Files, AnUnknownSlotIsAFault) {
-    EXPECT_NE(harness::RunProgram(BadSlotProgram, config).fault.find("slot 7"), std::string::npos);
+// The run time has no slot 7: nothing there is open.
+TEST_F(Files, AnUnknownSlotIsNotOpen) {
+    gResults.clear();
+    EXPECT_TRUE(harness::RunProgram(BadSlotProgram, config).ended);
+    EXPECT_EQ(gResults, std::vector<uint16_t>{103});
 }
 
 }  // namespace

@@ -151,4 +151,38 @@ TEST(FindBlock, ExactSizeOrOneMarker) {
     EXPECT_FALSE(sim::FindBlock(std::vector<uint8_t>(100, 'Z'), found, error));
 }
 
+// The search's edges: a block flush with either end of the file, one byte
+// short of the end, among Z bytes, and markers where no block fits.
+TEST(FindBlock, EdgesOfTheFile) {
+    const std::vector<uint8_t> block = harness::Block("hello\r");
+    const std::vector<uint8_t> marker = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
+    const auto Bytes = [](size_t n, uint8_t b) { return std::vector<uint8_t>(n, b); };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> before, after;
+        bool found;
+    };
+    const Case cases[] = {
+        {"at the start", {}, Bytes(7, 0x90), true},
+        {"at the end", Bytes(7, 0x90), {}, true},
+        {"among Z bytes", Bytes(40, 'Z'), Bytes(40, 'Z'), true},
+        {"a stray marker at offset 0", marker, Bytes(3, 0), true},
+        {"a stray marker in the last bytes", Bytes(3, 0), marker, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file = c.before, found;
+        file.insert(file.end(), block.begin(), block.end());
+        file.insert(file.end(), c.after.begin(), c.after.end());
+        std::string error;
+        EXPECT_EQ(sim::FindBlock(file, found, error), c.found) << c.name << ": " << error;
+        if (c.found) {
+            EXPECT_EQ(found, block) << c.name;
+        }
+    }
+    std::vector<uint8_t> shortByOne(block.begin(), block.end() - 1), found;
+    shortByOne.insert(shortByOne.begin(), {0x90, 0x90});
+    std::string error;
+    EXPECT_FALSE(sim::FindBlock(shortByOne, found, error));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "harness.h"
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -254,6 +255,18 @@ TEST(Console, TextOutputWrapsAndScrolls) {
     EXPECT_EQ(result.events, std::vector<std::string>{"bell"});
 }
 
+void ConsoleTextProgram() {
+    for (char c : std::string("no snow\r\n")) WriteConsoleChar(static_cast<uint8_t>(c));
+    EndProgram(0);
+}
+
+// The run time's console stores its cells as carefully as the screen library.
+TEST(Console, TextOnTheCgaWaitsForTheRetrace) {
+    sim::SimResult result = harness::RunProgram(ConsoleTextProgram, harness::Config(Adapter::Cga));
+    EXPECT_EQ(result.RowText(1).substr(0, 7), "no snow");
+    EXPECT_EQ(result.unsyncedStores, 0);
+}
+
 void FillRows() {
     for (int row = 1; row <= 25; ++row)
         StoreCell(0xB800, static_cast<uint16_t>((row - 1) * 160), static_cast<uint16_t>(0x0700 | ('A' + row - 1)));
@@ -382,7 +395,7 @@ TEST(Keyboard, CtrlBreakCallsTheBreakHandler) {
 }
 
 void RunawayProgram() {
-    for (;;) WhereX();
+    for (;;) StoreCell(0xB800, 0, 0x0720);
 }
 
 void PatientPollerProgram() {

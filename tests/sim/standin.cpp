@@ -2,6 +2,7 @@
 #include "standin.h"
 
 #include "platform/platform.h"
+#include "runtime/runtime.h"
 
 namespace standin {
 namespace {
@@ -72,6 +73,7 @@ void DefaultProgram() {
 }  // namespace standin
 
 void StartReader() {
+    StartRunTime();
     if (standin::gProgram) standin::gProgram();
     else standin::DefaultProgram();
     EndProgram(0);

@@ -1,5 +1,6 @@
-// The terminal's text files: disk files behind their 128-byte buffer, a
-// full disk, and LPT1 as a file, a device path or a piped command.
+// The text-file run time on the terminal's raw files: disk files behind their
+// 128-byte buffer, a full disk, and LPT1 as a file, a device path or a piped
+// command.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,20 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/term/files.h"
+#include "platform/term/terminal.h"
+#include "runtime/runtime.h"
 
 namespace {
 
-using term::FileRunTime;
 using term::PrinterTarget;
+
+// The terminal's files lead to target from now on, with every slot closed.
+term::FileTable& UseFiles(PrinterTarget target) {
+    term::Terminal& t = term::TheTerminal();
+    t.files = std::make_unique<term::FileTable>(std::move(target));
+    StartRunTime();
+    return *t.files;
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,100 +43,101 @@ protected:
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override {
+        term::TheTerminal().files.reset();
         ASSERT_EQ(chdir("/"), 0);
         std::string command = "rm -rf " + dir;
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
-    static void Name(FileRunTime& files, const std::string& name) {
-        files.Assign(0, reinterpret_cast<const uint8_t*>(name.data()), static_cast<uint8_t>(name.size()));
+    static void Name(const std::string& name) {
+        AssignFile(0, reinterpret_cast<const uint8_t*>(name.data()), static_cast<uint8_t>(name.size()));
     }
-    static void Put(FileRunTime& files, const std::string& text) {
-        files.Write(0, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    static void Put(const std::string& text) {
+        WriteFileString(0, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
     }
     std::string dir;
 };
 
 TEST_F(FilesTest, DiskOutputIsWrittenInBlocksOf128AndAtClose) {
-    FileRunTime files(PrinterTarget{});
-    Name(files, "OUTFILE");
-    files.Rewrite(0);
-    Put(files, std::string(127, 'a'));
+    UseFiles(PrinterTarget{});
+    Name("OUTFILE");
+    RewriteFile(0);
+    Put(std::string(127, 'a'));
     EXPECT_EQ(ReadAll("OUTFILE").size(), 0u);
-    Put(files, "b");
+    Put("b");
     EXPECT_EQ(ReadAll("OUTFILE").size(), 128u);
-    Put(files, "\r\n");
-    files.Close(0);
+    Put("\r\n");
+    CloseFile(0);
     EXPECT_EQ(ReadAll("OUTFILE"), std::string(127, 'a') + "b\r\n");
-    EXPECT_EQ(files.TakeResult(), 0);
+    EXPECT_EQ(IoResult(), 0);
 }
 
 TEST_F(FilesTest, OpenFailuresAndTheResultThatClearsOnRead) {
-    FileRunTime files(PrinterTarget{});
-    Name(files, "missing");
-    files.Reset(0);
-    EXPECT_EQ(files.TakeResult(), 2);
-    EXPECT_EQ(files.TakeResult(), 0);
-    Name(files, "");
-    files.Rewrite(0);
-    EXPECT_EQ(files.TakeResult(), 2) << "an empty name";
-    Name(files, "no/such/dir/file");
-    files.Rewrite(0);
-    EXPECT_NE(files.TakeResult(), 0);
-    Put(files, "x");
-    EXPECT_EQ(files.TakeResult(), 103) << "writing a file that is not open";
+    UseFiles(PrinterTarget{});
+    Name("missing");
+    ResetFile(0);
+    EXPECT_EQ(IoResult(), 2);
+    EXPECT_EQ(IoResult(), 0);
+    Name("");
+    RewriteFile(0);
+    EXPECT_EQ(IoResult(), 2) << "an empty name";
+    Name("no/such/dir/file");
+    RewriteFile(0);
+    EXPECT_NE(IoResult(), 0);
+    Put("x");
+    EXPECT_EQ(IoResult(), 103) << "writing a file that is not open";
 }
 
 TEST_F(FilesTest, AFullDiskFailsTheWriteThatFillsTheBuffer) {
-    FileRunTime files(PrinterTarget{});
-    Name(files, "/dev/full");
-    files.Rewrite(0);
-    EXPECT_EQ(files.TakeResult(), 0);
-    Put(files, std::string(100, 'x'));
-    EXPECT_EQ(files.TakeResult(), 0);
-    Put(files, std::string(28, 'x'));
-    EXPECT_EQ(files.TakeResult(), 101);
-    files.Close(0);
+    UseFiles(PrinterTarget{});
+    Name("/dev/full");
+    RewriteFile(0);
+    EXPECT_EQ(IoResult(), 0);
+    Put(std::string(100, 'x'));
+    EXPECT_EQ(IoResult(), 0);
+    Put(std::string(28, 'x'));
+    EXPECT_EQ(IoResult(), 101);
+    CloseFile(0);
 }
 
 TEST_F(FilesTest, PrinterFileTargetGetsEveryWriteAtOnceAndJobsAddUp) {
-    FileRunTime files(term::ChoosePrinter((dir + "/printer.out").c_str()));
+    term::FileTable& files = UseFiles(term::ChoosePrinter((dir + "/printer.out").c_str()));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
     for (int job = 0; job < 2; ++job) {
-        Name(files, job ? "PRN" : "lpt1");
-        files.Rewrite(0);
-        Put(files, "\x1b" "C\x42");
+        Name(job ? "PRN" : "lpt1");
+        RewriteFile(0);
+        Put("\x1b" "C\x42");
         EXPECT_EQ(ReadAll("printer.out").size(), 3u * (job + 1)) << "device output is not buffered";
-        files.Close(0);
+        CloseFile(0);
     }
-    EXPECT_EQ(files.TakeResult(), 0);
+    EXPECT_EQ(IoResult(), 0);
 }
 
 TEST_F(FilesTest, PrinterCommandReceivesTheBytesAndItsOutputIsDiscarded) {
     PrinterTarget target = term::ChoosePrinter("|tee  piped.out");
     ASSERT_EQ(target.args.size(), 2u) << "arguments split at blanks";
-    FileRunTime files(target);
+    term::FileTable& files = UseFiles(target);
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
-    Name(files, "LPT1");
-    files.Rewrite(0);
-    Put(files, "page 1\r\n\f");
-    files.Close(0);  // waits for the command
+    Name("LPT1");
+    RewriteFile(0);
+    Put("page 1\r\n\f");
+    CloseFile(0);  // waits for the command
     EXPECT_EQ(ReadAll("piped.out"), "page 1\r\n\f");
-    EXPECT_EQ(files.TakeResult(), 0);
+    EXPECT_EQ(IoResult(), 0);
 }
 
 TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
     ASSERT_EQ(mkfifo("lp-pipe", 0644), 0);
     int reader = open("lp-pipe", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    FileRunTime files(term::ChoosePrinter("lp-pipe"));
+    term::FileTable& files = UseFiles(term::ChoosePrinter("lp-pipe"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
     char probe = 0;
     EXPECT_EQ(read(reader, &probe, 1), -1) << "the status test ended the reader's input before the job";
-    Name(files, "LPT1");
-    files.Rewrite(0);
-    Put(files, "page");
-    files.Close(0);
-    EXPECT_EQ(files.TakeResult(), 0);
+    Name("LPT1");
+    RewriteFile(0);
+    Put("page");
+    CloseFile(0);
+    EXPECT_EQ(IoResult(), 0);
     char got[8] = {};
     EXPECT_EQ(read(reader, got, sizeof got), 4);
     EXPECT_EQ(std::string(got), "page");
@@ -139,18 +149,18 @@ TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
     ASSERT_EQ(mkfifo("a-pipe", 0644), 0);  // nothing reads it
     const char* settings[] = {"|no-such-printer-command -o raw", "/no/such/dir/lp0", "|", "a-folder"};
     for (const char* setting : settings) {
-        FileRunTime files(term::ChoosePrinter(setting));
+        term::FileTable& files = UseFiles(term::ChoosePrinter(setting));
         EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << setting;
-        Name(files, "LPT1");
-        files.Rewrite(0);
-        EXPECT_NE(files.TakeResult(), 0) << setting;
+        Name("LPT1");
+        RewriteFile(0);
+        EXPECT_NE(IoResult(), 0) << setting;
     }
     // A pipe nobody reads fails the job at once; it never holds the reader.
-    FileRunTime files(term::ChoosePrinter("a-pipe"));
+    term::FileTable& files = UseFiles(term::ChoosePrinter("a-pipe"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << "a pipe nobody reads is ready";
-    Name(files, "LPT1");
-    files.Rewrite(0);
-    EXPECT_NE(files.TakeResult(), 0);
+    Name("LPT1");
+    RewriteFile(0);
+    EXPECT_NE(IoResult(), 0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The console run time on the text page: windows, the one-row scroll, text
-// output, and the scrolls kept for the terminal.
+// The console run time on the terminal's text page: windows, the one-row
+// scroll, text output, and the scrolls kept for the terminal.
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/term/page.h"
-#include "platform/term/page.h"
+#include "platform/term/terminal.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -17,21 +17,28 @@ void WriteRow(term::TextPage& page, int row, char c, uint8_t attribute) {
 char CharAt(const term::TextPage& page, int column, int row) { return static_cast<char>(page.Cell(column, row) & 0xFF); }
 uint8_t AttrAt(const term::TextPage& page, int column, int row) { return static_cast<uint8_t>(page.Cell(column, row) >> 8); }
 
+bool BellWaiting() { return term::TheTerminal().presenter.BellWaiting(); }
+
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        term::Terminal& t = term::TheTerminal();
+        t.video = term::InitialVideoState(term::Adapter::Vga);
+        t.page = term::TextPage();
+        t.presenter = term::Presenter();
+        StartRunTime();
         for (int row = 1; row <= term::kRows; ++row) WriteRow(page, row, static_cast<char>('A' + row - 1), 0x1F);
         page.TakeChanges();
     }
-    term::TextPage page;
+    term::TextPage& page = term::TheTerminal().page;
 };
 
 TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
-    page.SetWindow(1, 2, 80, 24);
-    page.attribute = 0x1E;
-    page.GotoXY(1, 1);
-    page.DeleteLine();
-    page.SetWindow(1, 1, 80, 25);
+    SetWindow(1, 2, 80, 24);
+    SetTextAttribute(0x1E);
+    GotoXY(1, 1);
+    DeleteLine();
+    SetWindow(1, 1, 80, 25);
     EXPECT_EQ(CharAt(page, 1, 1), 'A');
     EXPECT_EQ(CharAt(page, 1, 2), 'C');
     EXPECT_EQ(CharAt(page, 80, 23), 'X');
@@ -45,9 +52,9 @@ TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
 }
 
 TEST_F(PageTest, InsertLineInRows2To24ScrollsThemDown) {
-    page.SetWindow(1, 2, 80, 24);
-    page.GotoXY(1, 1);
-    page.InsertLine();
+    SetWindow(1, 2, 80, 24);
+    GotoXY(1, 1);
+    InsertLine();
     EXPECT_EQ(CharAt(page, 1, 2), ' ');
     EXPECT_EQ(CharAt(page, 1, 3), 'B');
     EXPECT_EQ(CharAt(page, 1, 24), 'W');
@@ -57,37 +64,39 @@ TEST_F(PageTest, InsertLineInRows2To24ScrollsThemDown) {
 }
 
 TEST_F(PageTest, CursorIsCountedWithinTheWindow) {
-    page.SetWindow(1, 2, 80, 24);
-    page.GotoXY(5, 3);
-    EXPECT_EQ(page.WhereX(), 5);
-    EXPECT_EQ(page.WhereY(), 3);
+    SetWindow(1, 2, 80, 24);
+    GotoXY(5, 3);
+    EXPECT_EQ(WhereX(), 5);
+    EXPECT_EQ(WhereY(), 3);
     EXPECT_EQ(page.CursorRow(), 4);
-    page.GotoXY(1, 24);  // outside the 23-row window: ignored
-    EXPECT_EQ(page.WhereY(), 3);
-    page.SetWindow(1, 1, 80, 25);
-    page.GotoXY(76, 25);
-    EXPECT_EQ(page.WhereY(), 25);
+    GotoXY(1, 24);  // outside the 23-row window: ignored
+    EXPECT_EQ(WhereY(), 3);
+    SetWindow(1, 1, 80, 25);
+    GotoXY(76, 25);
+    EXPECT_EQ(WhereY(), 25);
 }
 
 TEST_F(PageTest, TextOutputWritesWrapsAndScrollsAtTheBottom) {
-    page.attribute = 0x07;
-    page.GotoXY(79, 25);
-    EXPECT_FALSE(page.WriteChar('1'));
-    EXPECT_FALSE(page.WriteChar('2'));
+    SetTextAttribute(0x07);
+    GotoXY(79, 25);
+    WriteConsoleChar('1');
+    WriteConsoleChar('2');
+    EXPECT_FALSE(BellWaiting());
     EXPECT_EQ(CharAt(page, 79, 24), '1') << "the last row moved up when output passed its end";
     EXPECT_EQ(CharAt(page, 80, 24), '2');
     EXPECT_EQ(CharAt(page, 1, 25), ' ');
     EXPECT_EQ(CharAt(page, 1, 1), 'B');
-    EXPECT_TRUE(page.WriteChar(7)) << "the bell";
-    page.WriteChar(13);
-    EXPECT_EQ(page.WhereX(), 1);
+    WriteConsoleChar(7);
+    EXPECT_TRUE(BellWaiting()) << "the bell";
+    WriteConsoleChar(13);
+    EXPECT_EQ(WhereX(), 1);
 }
 
 TEST_F(PageTest, BadColourMessageIsTheTextLeftBehind) {
-    page.Clear(0x07);
-    for (char c : std::string("\r\nValid colours 0..18\r\n")) page.WriteChar(static_cast<uint8_t>(c));
+    SetTextMode80x25();
+    for (char c : std::string("\r\nValid colours 0..18\r\n")) WriteConsoleChar(static_cast<uint8_t>(c));
     EXPECT_EQ(term::LeftoverText(page, true), "\nValid colours 0..18\n") << "the line end first, as on the PC";
-    page.Clear(0x07);
+    SetTextMode80x25();
     EXPECT_EQ(term::LeftoverText(page, true), "");
 }
 

@@ -124,17 +124,15 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
         t.video = term::InitialVideoState(term::Adapter::Vga);
         const char* error = nullptr;
         if (!term::StartTerminal(t, error)) return 2;
-        t.files = std::make_unique<term::FileRunTime>(term::ChoosePrinter(("|" + script).c_str()));
+        t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(("|" + script).c_str()));
         const std::string exportName = dir + "/half.txt";
-        t.files->Assign(0, reinterpret_cast<const uint8_t*>(exportName.data()), static_cast<uint8_t>(exportName.size()));
-        t.files->Rewrite(0);
+        uint16_t exportHandle = 0, printerHandle = 0, written = 0;
         const uint8_t text[200] = {'x'};
-        t.files->Write(0, text, sizeof text);  // past the buffer: on the disk
-        t.files->Assign(1, reinterpret_cast<const uint8_t*>("LPT1"), 4);
-        t.files->Rewrite(1);
+        if (t.files->Create(exportName.c_str(), exportHandle) != 0) return 4;
+        if (t.files->Write(exportHandle, text, sizeof text, written) != 0) return 4;
+        if (t.files->Create("LPT1", printerHandle) != 0) return 4;
         for (int i = 0; i < 500 && access((dir + "/command-pid").c_str(), F_OK) != 0; ++i) usleep(10000);
         usleep(50000);  // the script's exec of sleep
-        if (t.files->TakeResult() != 0) return 4;
         raise(SIGTERM);
         return 5;
     });

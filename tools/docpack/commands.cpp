@@ -15,9 +15,11 @@
 #include <optional>
 #include <sstream>
 
+#include "base.h"
 #include "block.h"
 #include "extract.h"
 #include "platform/host/cp437.h"
+#include "platform/host/version.h"
 #include "source.h"
 
 namespace docpack {
@@ -25,13 +27,18 @@ namespace docpack {
 const char kHelp[] =
     R"(docpack: writes a document into a reader, so a broken one never reaches it.
 
-  docpack build SOURCE -o BLOCK [colour options]    a 10,011-byte DocumentBlock file
-  docpack patch READER SOURCE -o OUTPUT [colour options]
-                                                    a copy of READER (a built reader)
-                                                    whose block holds SOURCE; every
-                                                    other byte and the file mode kept
-  docpack extract FILE [-o SOURCE] [--raw]          the source of a block or a reader
-  docpack check SOURCE [--raw]                      validate and report, write nothing
+  docpack build SOURCE -o BLOCK [colour options]
+      a 10,011-byte DocumentBlock file
+  docpack patch [READER] SOURCE -o OUTPUT [colour options]
+      a copy of READER (a built reader) whose block holds SOURCE; every other
+      byte and the file mode kept. Without READER, the installed base reader:
+      share/docreader/docreader beside docpack's bin/ folder (in a build
+      tree: docreader beside docpack)
+  docpack extract FILE [-o SOURCE] [--raw]
+      the source of a block or a reader
+  docpack check SOURCE [--raw]
+      validate and report, write nothing
+  docpack --help | --version
 
   --status HEX --normal HEX --highlight HEX   the block's default colours
                                                (90, 1F, 1B); they win over
@@ -83,7 +90,8 @@ Checks
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
 
-Exit status: 0 done, 1 bad input (nothing written), 2 bad command line.
+Exit status: 0 done, 1 bad input (nothing written), 2 bad command line (also
+patch without READER when there is no base reader).
 )";
 
 namespace {
@@ -338,12 +346,27 @@ int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
 }
 
 int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
-    const std::string& readerPath = cl.operands[0];
+    const std::string& sourcePath = cl.operands.back();
+    std::string readerPath = cl.operands.size() == 2 ? cl.operands[0] : "";
+    std::string why;
+    if (readerPath.empty()) {
+        // The likely slip with the short form: the reader given, the source left out.
+        std::string sourceData;
+        if (sourcePath != "-") {
+            if (!ReadInput(sourcePath, in, sourceData, err)) return 1;
+            if (!FindMarkers(std::vector<uint8_t>(sourceData.begin(), sourceData.end())).empty()) {
+                return Usage(err, sourcePath + " is a reader, not a source: docpack patch READER SOURCE -o OUTPUT");
+            }
+        }
+        if (!FindBaseReader("docreader", readerPath, why)) {
+            err << "docpack: " << why << "; name the reader: docpack patch READER SOURCE -o OUTPUT\n";
+            return 2;
+        }
+    }
     std::string readerData;
     if (!ReadInput(readerPath, in, readerData, err)) return 1;
     std::vector<uint8_t> reader(readerData.begin(), readerData.end());
     size_t offset = 0;
-    std::string why;
     std::vector<uint8_t> oldText;
     Colours oldColours;
     if (!LocateBlock(reader, offset, why) || !ReadBlock(reader.data() + offset, oldText, oldColours, why)) {
@@ -351,7 +374,7 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
         return 1;
     }
     PackResult result;
-    if (!Pack(cl, cl.operands[1], in, result, err)) return 1;
+    if (!Pack(cl, sourcePath, in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
     std::copy(block.begin(), block.end(), reader.begin() + static_cast<long>(offset));
     if (reader.size() != kBlockSize && FindMarkers(reader).size() != 1) {
@@ -455,6 +478,10 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             out << kHelp;
             return 0;
         }
+        if (a == "--version") {
+            out << host::VersionLine("docpack") << "\n";
+            return 0;
+        }
     }
     CommandLine cl;
     cl.command = args[0];
@@ -466,30 +493,31 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
 
     struct Shape {
         const char* name;
-        size_t operands;
+        size_t mostOperands;
+        size_t leastOperands;
         bool needsOutput;
         bool allowsOutput;
         bool allowsColours;
         const char* usage;
     };
     static const Shape kShapes[] = {
-        {"build", 1, true, true, true, "docpack build SOURCE -o BLOCK"},
-        {"patch", 2, true, true, true, "docpack patch READER SOURCE -o OUTPUT"},
-        {"extract", 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
-        {"check", 1, false, false, true, "docpack check SOURCE"},
+        {"build", 1, 1, true, true, true, "docpack build SOURCE -o BLOCK"},
+        {"patch", 2, 1, true, true, true, "docpack patch [READER] SOURCE -o OUTPUT"},
+        {"extract", 1, 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
+        {"check", 1, 1, false, false, true, "docpack check SOURCE"},
     };
     const Shape* shape = nullptr;
     for (const Shape& s : kShapes) {
         if (cl.command == s.name) shape = &s;
     }
     if (!shape) return Usage(err, "unknown command " + cl.command);
-    if (cl.operands.size() != shape->operands) return Usage(err, std::string("usage: ") + shape->usage);
+    if (cl.operands.size() > shape->mostOperands || cl.operands.size() < shape->leastOperands) return Usage(err, std::string("usage: ") + shape->usage);
     if (shape->needsOutput && !cl.output) return Usage(err, std::string("usage: ") + shape->usage);
     if (!shape->allowsOutput && cl.output) return Usage(err, cl.command + " writes nothing: drop -o");
     if (!shape->allowsColours && cl.colourGiven) {
         return Usage(err, cl.command + " takes no colour options");
     }
-    if (cl.command == "patch" && cl.operands[0] == "-" && cl.operands[1] == "-") {
+    if (cl.command == "patch" && cl.operands.size() == 2 && cl.operands[0] == "-" && cl.operands[1] == "-") {
         return Usage(err, "READER and SOURCE cannot both be standard input");
     }
 

@@ -8,41 +8,51 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/version.h"
 #include "platform/sim/sim.h"
 
 namespace {
 
 const char kUsage[] =
     "docsim [options] FILE [PARAM...]\n"
-    "  FILE           a DocumentBlock: a file of exactly 10,011 bytes, or any file that holds one (a built\n"
-    "                 reader), found by its marker: length byte 5 and \"ZZZZZ\", with TextEnd in the 2 bytes before\n"
+    "  FILE           a DocumentBlock: a file of exactly 10,011 bytes, or any file\n"
+    "                 that holds one (a built reader), found by its marker: length\n"
+    "                 byte 5 and \"ZZZZZ\", with TextEnd in the 2 bytes before\n"
     "  PARAM...       the reader's own command-line parameters (none, one or more)\n"
-    "  --display KIND vga (default), ega, cga or mda: the adapter the simulated BIOS and ports answer as\n"
+    "  --display KIND vga (default), ega, cga or mda: the adapter the simulated\n"
+    "                 BIOS and ports answer as\n"
     "  --keys TOKENS  the keys typed, in order, as one argument (see below)\n"
-    "  --attrs        after the text of each screen, its attribute bytes: 25 lines of 80 two-digit\n"
-    "                 upper-case hex numbers separated by single blanks\n"
-    "  --every        print the screen at every wait (each key read, each delay), not only at the end\n"
-    "  --raw PATH     also write the final screen's 4,000 bytes (character, attribute per cell) to PATH\n"
-    "  --log          print the recorded events, one a line, in the order they happened:\n"
-    "                   out 3D8 09         a port write (port and value in upper-case hex)\n"
+    "  --attrs        after the text of each screen, its attribute bytes: 25 lines\n"
+    "                 of 80 two-digit upper-case hex numbers separated by blanks\n"
+    "  --every        print the screen at every wait (each key read, each delay),\n"
+    "                 not only at the end\n"
+    "  --raw PATH     also write the final screen's 4,000 bytes (character,\n"
+    "                 attribute per cell) to PATH\n"
+    "  --log          print the recorded events, one a line, in order:\n"
+    "                   out 3D8 09         a port write (port and value in hex)\n"
     "                   int10 1003 bl=00   a blink request (bl in hex)\n"
-    "                   cursor 6 7         a cursor shape set (start and end line in decimal)\n"
+    "                   cursor 6 7         a cursor shape set (start and end line)\n"
     "                   bell               character 7 written to standard output\n"
     "                   delay 2000         a delay in ms\n"
-    "  --dir DIR      the folder that stands for the current disk directory (default: the current directory)\n"
+    "  --dir DIR      the folder that stands for the current disk directory\n"
+    "                 (default: the current directory)\n"
     "  --printer S    ready (default), busy, offline, paperout or error\n"
     "  --lpt1 PATH    the file that receives every byte sent to LPT1\n"
     "  --full-after N the disk takes N bytes of file output, then every write fails\n"
     "  --help         this text\n"
+    "  --version      the version\n"
     "\n"
-    "Keys, separated by blanks: one character is that plain key; \"text\" types each character (\\\" and \\\\\n"
-    "inside); 0xNN is the plain key with code NN; ext:N the extended key with scan code N; names: Esc Enter\n"
-    "Backspace Tab Space Up Down Left Right PgUp PgDn Home End Ins Del F1..F10 Shift-F1..Shift-F10\n"
-    "Ctrl-F1..Ctrl-F10 Alt-F1..Alt-F10 Ctrl-PgUp Ctrl-PgDn Alt-0..Alt-9 Alt-A..Alt-Z Ctrl-Break.\n"
-    "A token prefixed with + is typed ahead: pending as soon as the key before it has been read.\n"
+    "Keys, separated by blanks: one character is that plain key; \"text\" types\n"
+    "each character (\\\" and \\\\ inside); 0xNN is the plain key with code NN;\n"
+    "ext:N the extended key with scan code N; names: Esc Enter Backspace Tab Space\n"
+    "Up Down Left Right PgUp PgDn Home End Ins Del F1..F10 Shift-F1..Shift-F10\n"
+    "Ctrl-F1..Ctrl-F10 Alt-F1..Alt-F10 Ctrl-PgUp Ctrl-PgDn Alt-0..Alt-9\n"
+    "Alt-A..Alt-Z Ctrl-Break. A token prefixed with + is typed ahead: pending as\n"
+    "soon as the key before it has been read.\n"
     "\n"
-    "Exit status: 0 when the run ended (the reader ended or waited for a key that was not given),\n"
-    "2 for bad usage or input, 3 when the simulator caught a fault of the program.\n";
+    "Exit status: 0 when the run ended (the reader ended or waited for a key that\n"
+    "was not given), 2 for bad usage or input, 3 when the simulator caught a fault\n"
+    "of the program.\n";
 
 int Refuse(const std::string& message) {
     std::cerr << "docsim: " << message << "\n";
@@ -73,14 +83,22 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A folder or an unreadable file is refused like a missing one.
+// Reads the file in one go: built readers are over a megabyte. A folder or an
+// unreadable file is refused like a missing one.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    uint8_t chunk[4096];
+    struct stat info {};
+    bool failed = fstat(fileno(in), &info) != 0 || S_ISDIR(info.st_mode);
+    if (!failed && S_ISREG(info.st_mode)) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    }
+    // Pipes and a file that grew while read: whatever remains.
+    uint8_t chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(in) != 0;
+    while (!failed && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    failed = failed || std::ferror(in) != 0;
     std::fclose(in);
     return !failed;
 }
@@ -93,6 +111,10 @@ int ParseArguments(int argc, char** argv, sim::SimConfig& config, std::string& f
         std::string arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << host::VersionLine("docsim") << "\n";
             return 0;
         }
         if (arg == "--") {

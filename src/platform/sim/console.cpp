@@ -1,5 +1,6 @@
-// The simulated console run time: text mode, window, cursor, text output,
-// the scripted keyboard with its idle-moment rules, and the clock.
+// The simulated console hardware: the text mode, scrolling a rectangle of the
+// page, the hardware cursor, the bell, the scripted keyboard with its
+// idle-moment rules, and the clock.
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -10,37 +11,21 @@ namespace {
 
 uint8_t* CellAt(Machine& m, int column, int row) { return &m.page[((row - 1) * kColumns + column - 1) * 2]; }
 
-void BlankRow(Machine& m, int row) {
-    for (int col = m.winLeft; col <= m.winRight; ++col) {
+void BlankRow(Machine& m, int row, int left, int right, uint8_t attribute) {
+    for (int col = left; col <= right; ++col) {
         uint8_t* cell = CellAt(m, col, row);
         cell[0] = ' ';
-        cell[1] = m.attr;
+        cell[1] = attribute;
     }
 }
 
-void CopyRow(Machine& m, int from, int to) {
-    for (int col = m.winLeft; col <= m.winRight; ++col) {
+void CopyRow(Machine& m, int from, int to, int left, int right) {
+    for (int col = left; col <= right; ++col) {
         uint8_t* src = CellAt(m, col, from);
         uint8_t* dst = CellAt(m, col, to);
         dst[0] = src[0];
         dst[1] = src[1];
     }
-}
-
-// Rows first..last of the window move up one; the last becomes blank.
-void ScrollUp(Machine& m, int first, int last) {
-    for (int row = first; row < last; ++row) CopyRow(m, row + 1, row);
-    BlankRow(m, last);
-}
-
-void ScrollDown(Machine& m, int first, int last) {
-    for (int row = last; row > first; --row) CopyRow(m, row - 1, row);
-    BlankRow(m, first);
-}
-
-void LineFeed(Machine& m) {
-    if (m.cursorY < m.winBottom) ++m.cursorY;
-    else ScrollUp(m, m.winTop, m.winBottom);
 }
 
 // Puts the next script key into the keyboard buffer (or arms Ctrl-Break).
@@ -50,8 +35,7 @@ void TypeNextKey(Machine& m) {
         m.breakPending = true;
         return;
     }
-    if (key.extended) m.keyBuffer.push_back(0);
-    m.keyBuffer.push_back(key.code);
+    m.keyBuffer.push_back(key.extended ? static_cast<uint16_t>(key.code << 8) : key.code);
 }
 
 bool KeysLeft(const Machine& m) { return m.nextKey < m.config->keys.size(); }
@@ -67,7 +51,8 @@ void IdleMoment(Machine& m) {
     TypeNextKey(m);
 }
 
-void TakeBreak(Machine& m) {
+void TakeBreakIfPending(Machine& m) {
+    if (!m.breakPending) return;
     m.breakPending = false;
     HandleBreak();
 }
@@ -78,128 +63,83 @@ void StartKeyboard(Machine& m) {
     if (KeysLeft(m) && m.config->keys[0].typeAhead) TypeNextKey(m);
 }
 
-void ResetConsole(Machine& m) {
-    m.winLeft = m.winTop = 1;
-    m.winRight = kColumns;
-    m.winBottom = kRows;
-    m.cursorX = m.cursorY = 1;
-    m.attr = kStartupAttribute;
-}
-
 }  // namespace sim
 
 using sim::TheMachine;
 
-void SetTextMode80x25() {
+void SetVideoMode80x25() {
     sim::Touch();
-    sim::Machine& m = TheMachine();
-    sim::ResetConsole(m);
-    for (int row = 1; row <= sim::kRows; ++row) sim::BlankRow(m, row);
     // The monochrome adapter has no colour mode; it stays in mode 7.
-    m.videoMode = pc::StartMode(m.config->adapter);
+    TheMachine().videoMode = pc::StartMode(TheMachine().config->adapter);
 }
 
-void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
+void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
     sim::Touch();
-    if (left < 1 || top < 1 || right > sim::kColumns || bottom > sim::kRows || left > right || top > bottom)
-        return;  // an impossible window is ignored, as the run time does
+    if (left < 1 || top < 1 || right > sim::kColumns || bottom > sim::kRows || left > right || top > bottom ||
+        rows < -1 || rows > 1)
+        sim::Fault("scroll of %d rows in %d,%d-%d,%d, which the simulated BIOS cannot do", rows, left, top, right,
+                   bottom);
     sim::Machine& m = TheMachine();
-    m.winLeft = left;
-    m.winTop = top;
-    m.winRight = right;
-    m.winBottom = bottom;
-    m.cursorX = left;
-    m.cursorY = top;
-}
-
-void InsertLine() {
-    sim::Touch();
-    sim::Machine& m = TheMachine();
-    sim::ScrollDown(m, m.cursorY, m.winBottom);
-}
-
-void DeleteLine() {
-    sim::Touch();
-    sim::Machine& m = TheMachine();
-    sim::ScrollUp(m, m.cursorY, m.winBottom);
-}
-
-void GotoXY(uint8_t column, uint8_t row) {
-    sim::Touch();
-    sim::Machine& m = TheMachine();
-    int x = m.winLeft + column - 1, y = m.winTop + row - 1;
-    if (column < 1 || row < 1 || x > m.winRight || y > m.winBottom) return;  // outside: ignored
-    m.cursorX = x;
-    m.cursorY = y;
-}
-
-uint8_t WhereX() {
-    sim::Touch();
-    return static_cast<uint8_t>(TheMachine().cursorX - TheMachine().winLeft + 1);
-}
-
-uint8_t WhereY() {
-    sim::Touch();
-    return static_cast<uint8_t>(TheMachine().cursorY - TheMachine().winTop + 1);
-}
-
-uint8_t TextAttribute() {
-    sim::Touch();
-    return TheMachine().attr;
-}
-
-void SetTextAttribute(uint8_t attribute) {
-    sim::Touch();
-    TheMachine().attr = attribute;
-}
-
-void WriteConsoleChar(uint8_t c) {
-    sim::Touch();
-    sim::Machine& m = TheMachine();
-    switch (c) {
-    case 7: sim::RecordEvent("bell"); return;
-    case 13: m.cursorX = m.winLeft; return;
-    case 10: sim::LineFeed(m); return;
-    default: break;
-    }
-    uint8_t* cell = sim::CellAt(m, m.cursorX, m.cursorY);
-    cell[0] = c;
-    cell[1] = m.attr;
-    if (++m.cursorX > m.winRight) {
-        m.cursorX = m.winLeft;
-        sim::LineFeed(m);
+    if (rows == 0) {
+        for (int row = top; row <= bottom; ++row) sim::BlankRow(m, row, left, right, attribute);
+    } else if (rows > 0) {
+        for (int row = top; row < bottom; ++row) sim::CopyRow(m, row + 1, row, left, right);
+        sim::BlankRow(m, bottom, left, right, attribute);
+    } else {
+        for (int row = bottom; row > top; --row) sim::CopyRow(m, row - 1, row, left, right);
+        sim::BlankRow(m, top, left, right, attribute);
     }
 }
 
-bool KeyPressed() {
-    sim::Machine& m = TheMachine();
-    bool polling = m.lastOpWasKeyTest;
+void SetCursorPosition(uint8_t column, uint8_t row) {
     sim::Touch();
-    if (m.breakPending) sim::TakeBreak(m);
-    if (m.keyBuffer.empty() && polling) {
+    if (column < 1 || row < 1 || column > sim::kColumns || row > sim::kRows)
+        sim::Fault("cursor set to %d,%d, outside the screen", column, row);
+    TheMachine().cursorX = column;
+    TheMachine().cursorY = row;
+}
+
+uint8_t StartupAttribute() {
+    sim::Touch();
+    return sim::kStartupAttribute;
+}
+
+void RingBell() {
+    sim::Touch();
+    sim::RecordEvent("bell");
+}
+
+// A test the run time calls a polling wait, with no other primitive since the
+// last test, is an idle moment when no key is queued.
+bool PollKey(bool polling) {
+    sim::Machine& m = TheMachine();
+    const bool idle = polling && m.lastOpWasKeyTest;
+    sim::Touch();
+    sim::TakeBreakIfPending(m);
+    if (m.keyBuffer.empty() && idle) {
         sim::IdleMoment(m);
-        if (m.breakPending) sim::TakeBreak(m);
+        sim::TakeBreakIfPending(m);
     }
     m.lastOpWasKeyTest = m.keyBuffer.empty();
     return !m.keyBuffer.empty();
 }
 
-uint8_t ReadKey() {
+uint16_t WaitKey() {
     sim::Touch();
     sim::Machine& m = TheMachine();
-    if (m.breakPending) sim::TakeBreak(m);
+    sim::TakeBreakIfPending(m);
     if (m.keyBuffer.empty()) {
         sim::IdleMoment(m);
-        if (m.breakPending) sim::TakeBreak(m);
+        sim::TakeBreakIfPending(m);
     }
-    uint8_t code = m.keyBuffer.front();
+    uint16_t key = m.keyBuffer.front();
     m.keyBuffer.pop_front();
-    // Once a key is wholly read, a typed-ahead key after it is pending.
+    // Once a key is taken, a typed-ahead key after it is pending.
     if (m.keyBuffer.empty() && sim::KeysLeft(m) && m.config->keys[m.nextKey].typeAhead) sim::TypeNextKey(m);
-    return code;
+    return key;
 }
 
-void Delay(uint16_t milliseconds) {
+void PauseMs(uint16_t milliseconds) {
     sim::Touch();
     sim::Machine& m = TheMachine();
     m.clockMs += milliseconds;
@@ -208,9 +148,4 @@ void Delay(uint16_t milliseconds) {
     sim::RecordEvent(line);
     std::snprintf(line, sizeof line, "--- delay %u", static_cast<unsigned>(milliseconds));
     sim::ShowWaitScreen(line);
-}
-
-uint8_t StartupAttribute() {
-    sim::Touch();
-    return sim::kStartupAttribute;
 }

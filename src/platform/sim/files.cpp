@@ -1,41 +1,27 @@
-// The simulated text-file run time: the printer device LPT1, disk files in
-// the --dir folder with a 128-byte output buffer, a disk that can fill up,
-// and the pending I/O result.
+// The simulated DOS files: the printer device LPT1, disk files inside the
+// --dir folder, a disk that can fill up, and a small table of open handles.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "platform/host/run_time.h"
 #include "platform/platform.h"
 #include "platform/sim/machine.h"
+#include "runtime/io_result.h"
 
 namespace sim {
 namespace {
 
-using runtime::kAccessDenied;
-using runtime::kDeviceWriteFault;
-using runtime::kDiskWriteError;
-using runtime::kFileNotFound;
-using runtime::kFileNotOpen;
-using runtime::kNotOpenForOutput;
-using runtime::kPathNotFound;
-
-void SetError(uint16_t code) { TheMachine().ioResult = code; }
-
-SimFile* Slot(uint8_t slot) {
-    if (slot >= FileSlotCount) Fault("file slot %u does not exist", static_cast<unsigned>(slot));
-    return &TheMachine().files[slot];
-}
+constexpr char kPrinterName[] = "LPT1";
 
 // The host path of a disk name inside --dir; 0 when the name is usable,
-// else the error code for a name that leaves the folder or cannot exist.
+// else the error code for a name that leaves the folder.
 uint16_t DiskPath(const std::string& name, std::string& path) {
     std::string relative = name;
     for (char& c : relative) {
         if (c == '\\') c = '/';
-        if (c == '\0') return kPathNotFound;
     }
     if (relative[0] == '/' || (relative.size() > 1 && relative[1] == ':')) return kPathNotFound;
     size_t start = 0;
@@ -61,138 +47,110 @@ uint16_t MissingCode(const std::string& path) {
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound : kPathNotFound;
 }
 
-// Writes out the disk buffer as far as the disk has room; a short write
-// fails with the disk write error and the rest of the buffer is lost.
-void FlushDisk(SimFile& file) {
-    Machine& m = TheMachine();
-    size_t size = file.buffer.size();
-    size_t room = size;
-    if (m.diskBytesLeft >= 0 && static_cast<unsigned long long>(m.diskBytesLeft) < size)
-        room = static_cast<size_t>(m.diskBytesLeft);
-    size_t written = room ? std::fwrite(file.buffer.data(), 1, room, file.disk) : 0;
-    std::fflush(file.disk);
-    if (m.diskBytesLeft >= 0) m.diskBytesLeft -= static_cast<long long>(written);
-    file.buffer.clear();
-    if (written < size) SetError(kDiskWriteError);
+SimHandle* Open(uint16_t handle) {
+    unsigned index = static_cast<unsigned>(handle - kFirstHandle);
+    if (handle < kFirstHandle || index >= kHandleCount || !TheMachine().handles[index].open) return nullptr;
+    return &TheMachine().handles[index];
 }
 
-// The printer takes bytes only when it is ready.
-void SendToPrinter(const uint8_t* bytes, size_t count) {
+// A free handle for a file; 0, or the error code when the table is full.
+uint16_t Allocate(bool printer, std::FILE* disk, uint16_t& handle) {
     Machine& m = TheMachine();
-    if (m.config->printer != PrinterStatus::Ready) {
-        SetError(kDeviceWriteFault);
-        return;
+    for (int i = 0; i < kHandleCount; ++i) {
+        if (m.handles[i].open) continue;
+        m.handles[i] = SimHandle{true, printer, disk};
+        handle = static_cast<uint16_t>(kFirstHandle + i);
+        return 0;
     }
+    if (disk) std::fclose(disk);
+    return kTooManyOpenFiles;
+}
+
+bool IsPrinter(const char* name) { return std::strcmp(name, kPrinterName) == 0; }
+
+// The printer takes bytes only when it is ready.
+uint16_t SendToPrinter(const uint8_t* bytes, uint16_t count, uint16_t& written) {
+    Machine& m = TheMachine();
+    written = 0;
+    if (m.config->printer != PrinterStatus::Ready) return kWriteFault;
     m.result->lpt1.append(reinterpret_cast<const char*>(bytes), count);
     if (m.lpt1File) {
         std::fwrite(bytes, 1, count, m.lpt1File);
         std::fflush(m.lpt1File);
     }
+    written = count;
+    return 0;
 }
 
-void WriteBytes(uint8_t slot, const uint8_t* bytes, size_t count) {
-    Touch();
-    SimFile& file = *Slot(slot);
-    if (file.mode != FileMode::Writing) {
-        SetError(file.mode == FileMode::Closed ? kFileNotOpen : kNotOpenForOutput);
-        return;
-    }
-    if (file.device) {
-        SendToPrinter(bytes, count);
-        return;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        file.buffer.push_back(bytes[i]);
-        if (file.buffer.size() == kDiskBufferBytes) FlushDisk(file);
-    }
-}
-
-void CloseSlot(SimFile& file) {
-    if (file.disk) {
-        if (!file.buffer.empty()) FlushDisk(file);
-        std::fclose(file.disk);
-    }
-    file.disk = nullptr;
-    file.buffer.clear();
-    file.mode = FileMode::Closed;
+// Stores as much as the disk has room for.
+uint16_t WriteToDisk(SimHandle& file, const uint8_t* bytes, uint16_t count, uint16_t& written) {
+    Machine& m = TheMachine();
+    size_t room = count;
+    if (m.diskBytesLeft >= 0 && static_cast<unsigned long long>(m.diskBytesLeft) < room)
+        room = static_cast<size_t>(m.diskBytesLeft);
+    size_t stored = room ? std::fwrite(bytes, 1, room, file.disk) : 0;
+    std::fflush(file.disk);
+    if (m.diskBytesLeft >= 0) m.diskBytesLeft -= static_cast<long long>(stored);
+    written = static_cast<uint16_t>(stored);
+    return 0;
 }
 
 }  // namespace
 
 void ResetFiles(Machine& m) {
-    for (SimFile& file : m.files) {
+    for (SimHandle& file : m.handles) {
         if (file.disk) std::fclose(file.disk);
-        file = SimFile();
+        file = SimHandle();
     }
-    m.ioResult = 0;
 }
 
 }  // namespace sim
 
-using sim::TheMachine;
-
-void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length) {
+uint16_t RawOpen(const char* name, uint16_t& handle) {
     sim::Touch();
-    sim::SimFile& file = *sim::Slot(slot);
-    if (file.mode != sim::FileMode::Closed) sim::CloseSlot(file);
-    file.name.assign(reinterpret_cast<const char*>(name), length);
-    file.device = runtime::IsPrinterName(file.name);
-}
-
-void ResetFile(uint8_t slot) {
-    sim::Touch();
-    sim::SimFile& file = *sim::Slot(slot);
-    if (file.mode != sim::FileMode::Closed) sim::CloseSlot(file);
-    if (file.name.empty()) return sim::SetError(sim::kFileNotFound);
-    // A device opens for reading as on DOS (and the terminal), and gives nothing.
-    if (file.device) {
-        file.mode = sim::FileMode::Reading;
-        return;
-    }
+    // A device opens for reading as on DOS, and gives nothing.
+    if (sim::IsPrinter(name)) return sim::Allocate(true, nullptr, handle);
     std::string path;
-    if (uint16_t error = sim::DiskPath(file.name, path)) return sim::SetError(error);
+    if (uint16_t error = sim::DiskPath(name, path)) return error;
     struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-        return sim::SetError(errno == ENOENT ? sim::MissingCode(path) : sim::OpenErrorCode(errno));
-    if (!S_ISREG(info.st_mode)) return sim::SetError(sim::kAccessDenied);
-    file.mode = sim::FileMode::Reading;
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? sim::MissingCode(path) : sim::OpenErrorCode(errno);
+    if (!S_ISREG(info.st_mode)) return kAccessDenied;
+    return sim::Allocate(false, nullptr, handle);
 }
 
-void RewriteFile(uint8_t slot) {
+uint16_t RawCreate(const char* name, uint16_t& handle) {
     sim::Touch();
-    sim::SimFile& file = *sim::Slot(slot);
-    if (file.mode != sim::FileMode::Closed) sim::CloseSlot(file);
-    if (file.name.empty()) return sim::SetError(sim::kFileNotFound);
-    if (!file.device) {
-        std::string path;
-        if (uint16_t error = sim::DiskPath(file.name, path)) return sim::SetError(error);
-        struct stat info;
-        if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return sim::SetError(sim::kAccessDenied);
-        file.disk = std::fopen(path.c_str(), "wb");
-        if (!file.disk) return sim::SetError(sim::OpenErrorCode(errno));
-    }
-    file.mode = sim::FileMode::Writing;
+    if (sim::IsPrinter(name)) return sim::Allocate(true, nullptr, handle);
+    std::string path;
+    if (uint16_t error = sim::DiskPath(name, path)) return error;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kAccessDenied;
+    std::FILE* disk = std::fopen(path.c_str(), "wb");
+    if (!disk) return sim::OpenErrorCode(errno);
+    return sim::Allocate(false, disk, handle);
 }
 
-void CloseFile(uint8_t slot) {
+uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
     sim::Touch();
-    sim::SimFile& file = *sim::Slot(slot);
-    if (file.mode == sim::FileMode::Closed) return sim::SetError(sim::kFileNotOpen);
-    sim::CloseSlot(file);
+    written = 0;
+    sim::SimHandle* file = sim::Open(handle);
+    if (!file) return kInvalidHandle;
+    if (file->printer) return sim::SendToPrinter(bytes, count, written);
+    if (!file->disk) return kAccessDenied;  // open for reading
+    return sim::WriteToDisk(*file, bytes, count, written);
 }
 
-void WriteFileChar(uint8_t slot, uint8_t c) { sim::WriteBytes(slot, &c, 1); }
-
-void WriteFileString(uint8_t slot, const uint8_t* text, uint8_t length) { sim::WriteBytes(slot, text, length); }
-
-void WriteFileLineEnd(uint8_t slot) {
-    static const uint8_t kLineEnd[2] = {13, 10};
-    sim::WriteBytes(slot, kLineEnd, 2);
-}
-
-uint16_t IoResult() {
+uint16_t RawClose(uint16_t handle) {
     sim::Touch();
-    uint16_t code = TheMachine().ioResult;
-    TheMachine().ioResult = 0;
-    return code;
+    sim::SimHandle* file = sim::Open(handle);
+    if (!file) return kInvalidHandle;
+    if (file->disk) std::fclose(file->disk);
+    *file = sim::SimHandle();
+    return 0;
+}
+
+bool RawIsDevice(uint16_t handle) {
+    sim::Touch();
+    sim::SimHandle* file = sim::Open(handle);
+    return file && file->printer;
 }

@@ -193,11 +193,24 @@ bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, st
         return true;
     }
     static const uint8_t kMarker[6] = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
+    // A marker counts where a whole block fits around it: from offset 2 up to
+    // the last offset that leaves room for the rest of the block. The search
+    // runs on memchr for the first Z, rare in program code, and compares
+    // only there: a megabyte-sized reader takes a fraction of a millisecond.
     size_t found = 0, count = 0;
-    for (size_t at = 2; at + kBlockBytes - 2 <= file.size(); ++at) {
-        if (std::memcmp(&file[at], kMarker, sizeof kMarker) != 0) continue;
-        found = at - 2;
-        ++count;
+    if (file.size() > kBlockBytes) {
+        const uint8_t* start = file.data();
+        const size_t last = file.size() + 2 - kBlockBytes;
+        for (size_t at = 2; at <= last && count < 2;) {
+            const void* z = std::memchr(start + at + 1, 'Z', last - at + 1);
+            if (!z) break;
+            const size_t candidate = static_cast<size_t>(static_cast<const uint8_t*>(z) - start) - 1;
+            if (std::memcmp(start + candidate, kMarker, sizeof kMarker) == 0) {
+                found = candidate - 2;
+                ++count;
+            }
+            at = candidate + 1;
+        }
     }
     if (count == 0) {
         error = "no document block in the file (no marker with room for a whole block)";

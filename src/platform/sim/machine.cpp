@@ -123,7 +123,6 @@ SimResult Run(const SimConfig& config) {
     m.block.resize(kBlockBytes, ' ');
     m.diskBytesLeft = config.fullAfter;
     ResetVideo(m, config.adapter);
-    ResetConsole(m);
     StartKeyboard(m);
     if (!config.lpt1Path.empty()) {
         m.lpt1File = std::fopen(config.lpt1Path.c_str(), "wb");

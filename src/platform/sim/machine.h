@@ -18,17 +18,14 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 constexpr int kBlockBytes = 10011;
 constexpr uint8_t kStartupAttribute = 0x07;
-constexpr size_t kDiskBufferBytes = 128;
+constexpr uint16_t kFirstHandle = 5;  // 0-4 are DOS's own standard handles
+constexpr int kHandleCount = 8;       // open files at once; one more fails with 4
 
-enum class FileMode { Closed, Reading, Writing };
-
-// One slot of the text-file run time.
-struct SimFile {
-    std::string name;               // as bound by AssignFile
-    FileMode mode = FileMode::Closed;
-    bool device = false;            // LPT1: every write passes on at once
-    std::FILE* disk = nullptr;      // open disk file while writing
-    std::vector<uint8_t> buffer;    // disk output not yet written, < 128 bytes
+// One open file of the simulated DOS.
+struct SimHandle {
+    bool open = false;
+    bool printer = false;           // LPT1: every write goes to the printer
+    std::FILE* disk = nullptr;      // a disk file opened for writing
 };
 
 struct Machine {
@@ -41,14 +38,12 @@ struct Machine {
     uint8_t videoMode = 3;
     int cursorStart = 6, cursorEnd = 7;
 
-    // Console: window and cursor in screen coordinates (1-based), attribute.
-    int winLeft = 1, winTop = 1, winRight = kColumns, winBottom = kRows;
-    int cursorX = 1, cursorY = 1;
-    uint8_t attr = kStartupAttribute;
+    int cursorX = 1, cursorY = 1;   // the hardware cursor on the screen (1-based)
 
-    // Keyboard: the next script key to type, and the bytes the program can read.
+    // Keyboard: the next script key to type, and the keys the program can
+    // take (scan code high, character low; character 0 for an extended key).
     size_t nextKey = 0;
-    std::deque<uint8_t> keyBuffer;
+    std::deque<uint16_t> keyBuffer;
     bool breakPending = false;      // a typed-ahead Ctrl-Break
     bool lastOpWasKeyTest = false;  // a second test in a row is a polling wait
 
@@ -63,9 +58,8 @@ struct Machine {
     uint64_t clockMs = 0;
     uint64_t opsSinceWait = 0;
 
-    // Text files and the printer port.
-    SimFile files[2];
-    uint16_t ioResult = 0;
+    // Open files and the printer port.
+    SimHandle handles[kHandleCount];
     long long diskBytesLeft = -1;   // -1: no limit
     std::FILE* lpt1File = nullptr;
 
@@ -84,11 +78,9 @@ void ShowWaitScreen(const char* heading);
 [[noreturn]] void Fault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void LeaveRun();
 
-// Resets the console and keyboard parts of the machine for a new run.
-void ResetConsole(Machine& m);
 // A typed-ahead first key is pending from the start.
 void StartKeyboard(Machine& m);
-// Closes what the program left open; unflushed disk output is lost, as on DOS.
+// Closes what the program left open.
 void ResetFiles(Machine& m);
 
 }  // namespace sim

@@ -1,5 +1,5 @@
-// Disk files and the printer device for the terminal reader, with DOS
-// run-time error codes.
+// Disk files and the printer device for the terminal reader's raw file
+// primitives, with DOS error codes.
 #include "platform/term/files.h"
 
 #include <fcntl.h>
@@ -13,29 +13,29 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/run_time.h"
+#include "runtime/io_result.h"
 
 namespace term {
 namespace {
 
-using runtime::IsPrinterName;
-using runtime::kAccessDenied;
-using runtime::kDeviceWriteFault;
-using runtime::kDiskWriteError;
-using runtime::kFileNotFound;
-using runtime::kFileNotOpen;
-using runtime::kNotOpenForOutput;
-using runtime::kPathNotFound;
-using runtime::kTooManyOpen;
-
 constexpr uint8_t kPrinterReady = 0x90;
 constexpr uint8_t kPrinterOffline = 0x80;
 
-uint16_t OpenErrorCode(int error) {
+bool FolderExists(const char* name) {
+    const char* slash = std::strrchr(name, '/');
+    if (!slash) return true;
+    std::string folder(name, static_cast<size_t>(slash - name));
+    struct stat info;
+    return stat(folder.empty() ? "/" : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// As DOS tells them apart: a missing file in a folder that is there, or a
+// missing folder.
+uint16_t OpenErrorCode(int error, const char* name) {
     switch (error) {
-    case ENOENT: return kFileNotFound;
+    case ENOENT: return FolderExists(name) ? kFileNotFound : kPathNotFound;
     case ENOTDIR: return kPathNotFound;
-    case EMFILE: case ENFILE: return kTooManyOpen;
+    case EMFILE: case ENFILE: return kTooManyOpenFiles;
     default: return kAccessDenied;
     }
 }
@@ -167,15 +167,10 @@ int StartCommand(const std::vector<std::string>& args, pid_t& child) {
     return fds[1];
 }
 
-WriteEnd WriteAll(int fd, const uint8_t* bytes, size_t count, const KeyWatch& watch) {
-    uint16_t written = 0;
-    return WriteWatched(fd, bytes, static_cast<uint16_t>(count), written, watch);
-}
-
 // Opens a name for reading or writing without waiting for a pipe's other
 // end or a device; a terminal is no file.
-int OpenNamed(const std::string& name, int flags) {
-    int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+int OpenNamed(const char* name, int flags) {
+    int fd = open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd >= 0 && isatty(fd)) {
         close(fd);
         errno = EACCES;
@@ -183,6 +178,9 @@ int OpenNamed(const std::string& name, int flags) {
     }
     return fd;
 }
+
+// The run time names the printer "LPT1" and nothing else.
+bool IsPrinterName(const char* name) { return std::strcmp(name, "LPT1") == 0; }
 
 }  // namespace
 
@@ -208,56 +206,68 @@ uint8_t PrinterStatus(const PrinterTarget& target) {
     return Writable(target.path) ? kPrinterReady : kPrinterOffline;
 }
 
-FileRunTime::~FileRunTime() {
+FileTable::~FileTable() {
     for (File& file : files_) Shut(file);
     if (printer_.heldPipe >= 0) close(printer_.heldPipe);
 }
 
-FileRunTime::File* FileRunTime::Slot(unsigned slot) { return slot < kSlots ? &files_[slot] : nullptr; }
-
-void FileRunTime::Assign(unsigned slot, const uint8_t* name, uint8_t length) {
-    File* file = Slot(slot);
-    if (!file) return Fail(kFileNotOpen);
-    Shut(*file);
-    file->name.assign(reinterpret_cast<const char*>(name), length);
+FileTable::File* FileTable::Find(uint16_t handle) {
+    unsigned index = static_cast<unsigned>(handle - kFirstHandle);
+    if (handle < kFirstHandle || index >= kHandles || !files_[index].open) return nullptr;
+    return &files_[index];
 }
 
-void FileRunTime::Reset(unsigned slot) {
-    File* file = Slot(slot);
-    if (!file) return Fail(kFileNotOpen);
-    Shut(*file);
-    file->device = IsPrinterName(file->name);
-    if (file->device) return;  // a device opens for reading and gives nothing
-    if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
-    file->fd = OpenNamed(file->name, O_RDONLY);
-    if (file->fd < 0) return Fail(OpenErrorCode(errno));
-    struct stat info;
-    if (fstat(file->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        Shut(*file);
-        Fail(kAccessDenied);
-    }
+bool FileTable::IsDevice(uint16_t handle) const {
+    unsigned index = static_cast<unsigned>(handle - kFirstHandle);
+    return handle >= kFirstHandle && index < kHandles && files_[index].open && files_[index].printer;
 }
 
-void FileRunTime::Rewrite(unsigned slot) {
-    File* file = Slot(slot);
-    if (!file) return Fail(kFileNotOpen);
-    Shut(*file);
-    file->device = IsPrinterName(file->name);
-    if (file->device) {
-        if (!OpenPrinter(*file)) return Fail(kFileNotFound);
-        file->output = true;
-        return;
+uint16_t FileTable::Allocate(const File& file, uint16_t& handle) {
+    for (unsigned i = 0; i < kHandles; ++i) {
+        if (files_[i].open) continue;
+        files_[i] = file;
+        files_[i].open = true;
+        handle = static_cast<uint16_t>(kFirstHandle + i);
+        return 0;
     }
-    if (file->name.empty() || file->name.find('\0') != std::string::npos) return Fail(kFileNotFound);
-    file->fd = OpenNamed(file->name, O_WRONLY | O_CREAT | O_TRUNC);
-    if (file->fd < 0) return Fail(OpenErrorCode(errno));
+    File unused = file;
+    Shut(unused);
+    return kTooManyOpenFiles;
+}
+
+uint16_t FileTable::Open(const char* name, uint16_t& handle) {
+    File file;
+    // A device opens for reading and gives nothing; the target is not touched.
+    if (IsPrinterName(name)) {
+        file.printer = true;
+        return Allocate(file, handle);
+    }
+    file.fd = OpenNamed(name, O_RDONLY);
+    if (file.fd < 0) return OpenErrorCode(errno, name);
     struct stat info;
-    if (fstat(file->fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file->fd, file->name.c_str());
-    file->output = true;
+    if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        Shut(file);
+        return kAccessDenied;
+    }
+    return Allocate(file, handle);
+}
+
+uint16_t FileTable::Create(const char* name, uint16_t& handle) {
+    File file;
+    if (IsPrinterName(name)) {
+        file.printer = true;
+        if (!OpenPrinter(file)) return kFileNotFound;
+        return Allocate(file, handle);
+    }
+    file.fd = OpenNamed(name, O_WRONLY | O_CREAT | O_TRUNC);
+    if (file.fd < 0) return OpenErrorCode(errno, name);
+    struct stat info;
+    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, name);
+    return Allocate(file, handle);
 }
 
 // Printer jobs add to a file target as they would to paper; they never truncate it.
-bool FileRunTime::OpenPrinter(File& file) {
+bool FileTable::OpenPrinter(File& file) {
     if (printer_.none) return false;
     if (!printer_.args.empty()) {
         file.fd = StartCommand(printer_.args, file.child);
@@ -272,59 +282,40 @@ bool FileRunTime::OpenPrinter(File& file) {
     return file.fd >= 0;
 }
 
-void FileRunTime::Write(unsigned slot, const uint8_t* bytes, size_t count) {
-    File* file = Slot(slot);
-    if (!file || file->fd < 0) return Fail(kFileNotOpen);
-    if (!file->output) return Fail(kNotOpenForOutput);
-    if (file->device) {
-        WriteEnd end = WriteAll(file->fd, bytes, count, watch);
-        if (end == WriteEnd::Cancelled) file->cancelled = true;
-        if (end != WriteEnd::Done) Fail(kDeviceWriteFault);
-        return;
+uint16_t FileTable::Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
+    written = 0;
+    File* file = Find(handle);
+    if (!file) return kInvalidHandle;
+    if (file->fd < 0) return kAccessDenied;
+    switch (WriteWatched(file->fd, bytes, count, written, watch)) {
+    case WriteEnd::Done:
+    case WriteEnd::Full: return 0;  // a full disk ends the write short with code 0, as DOS does
+    case WriteEnd::Cancelled: file->cancelled = true; return kWriteFault;
+    case WriteEnd::Failed: break;
     }
-    for (size_t i = 0; i < count; ++i) {
-        file->buffer.push_back(bytes[i]);
-        if (file->buffer.size() == kDiskBuffer) FlushDisk(*file);
-    }
+    return kWriteFault;
 }
 
-// A failed write loses the buffer, as the disk run time does.
-void FileRunTime::FlushDisk(File& file) {
-    if (file.buffer.empty()) return;
-    if (WriteAll(file.fd, file.buffer.data(), file.buffer.size(), watch) != WriteEnd::Done) Fail(kDiskWriteError);
-    file.buffer.clear();
-}
-
-void FileRunTime::Close(unsigned slot) {
-    File* file = Slot(slot);
-    if (!file) return Fail(kFileNotOpen);
-    if (file->fd < 0 && !file->device) return Fail(kFileNotOpen);
-    if (file->output && !file->device) FlushDisk(*file);
-    ForgetExport(file->fd);
-    if (file->fd >= 0 && close(file->fd) != 0 && file->output) Fail(file->device ? kDeviceWriteFault : kDiskWriteError);
+uint16_t FileTable::Close(uint16_t handle) {
+    File* file = Find(handle);
+    if (!file) return kInvalidHandle;
+    int fd = file->fd;
     file->fd = -1;
+    ForgetExport(fd);
+    uint16_t code = fd >= 0 && close(fd) != 0 ? kWriteFault : 0;
     Shut(*file);
+    return code;
 }
 
-uint16_t FileRunTime::TakeResult() {
-    uint16_t result = result_;
-    result_ = 0;
-    return result;
-}
-
-// Drops the slot's open state without reporting; waits for a printer
-// command to end, unless an Esc says not to.
-void FileRunTime::Shut(File& file) {
+// Drops the file without reporting; waits for a printer command to end
+// (WaitForCommand), unless its job gave way to an Esc.
+void FileTable::Shut(File& file) {
     ForgetExport(file.fd);
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
     if (file.child > 0 && !file.cancelled) WaitForCommand(file.child, watch);
     ReapCommands();
-    file.cancelled = false;
-    file.child = -1;
-    file.output = false;
-    file.device = false;
-    file.buffer.clear();
+    file = File();
 }
 
 }  // namespace term

@@ -1,12 +1,13 @@
-// The terminal's text-file run time: disk files relative to the current
-// directory behind a 128-byte buffer, and the printer device LPT1, which is a
-// device or file path, or a command the printed bytes are piped to.
+// The terminal's raw files: disk files relative to the current directory, and
+// the printer device LPT1, which is a device or file path, or a command the
+// printed bytes are piped to.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/term/output_wait.h"
@@ -30,46 +31,41 @@ PrinterTarget ChoosePrinter(const char* setting);
 // reads it), else offline (80h).
 uint8_t PrinterStatus(const PrinterTarget& target);
 
-// The run time over a fixed number of slots; error codes as DOS programs
-// know them, one pending result for all slots.
-class FileRunTime {
+// The raw file primitives' open files: disk files relative to the current
+// directory, and LPT1 as the printer target. Results are DOS error codes.
+class FileTable {
 public:
-    explicit FileRunTime(PrinterTarget printer) : printer_(std::move(printer)) {}
-    ~FileRunTime();
+    explicit FileTable(PrinterTarget printer) : printer_(std::move(printer)) {}
+    ~FileTable();  // closes every file; waits for a printer command
 
-    void Assign(unsigned slot, const uint8_t* name, uint8_t length);
-    void Reset(unsigned slot);
-    void Rewrite(unsigned slot);
-    void Close(unsigned slot);
-    void Write(unsigned slot, const uint8_t* bytes, size_t count);
-    uint16_t TakeResult();
+    uint16_t Open(const char* name, uint16_t& handle);
+    uint16_t Create(const char* name, uint16_t& handle);
+    uint16_t Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written);
+    uint16_t Close(uint16_t handle);
+    bool IsDevice(uint16_t handle) const;
     const PrinterTarget& Printer() const { return printer_; }
 
     KeyWatch watch;  // what waits on a slow printer or pipe watch; none: they wait
 
-    static constexpr unsigned kSlots = 2;
-    static constexpr size_t kDiskBuffer = 128;
+    static constexpr uint16_t kFirstHandle = 5;
+    static constexpr unsigned kHandles = 8;  // open at once; one more fails with 4
 
 private:
     struct File {
-        std::string name;
-        int fd = -1;
-        bool device = false;
-        bool output = false;
+        bool open = false;
+        bool printer = false;
+        int fd = -1;       // -1 for the printer opened for reading
         pid_t child = -1;  // the printer command reading fd
         bool cancelled = false;  // a write gave way to an Esc: the close does not wait for the command
-        std::vector<uint8_t> buffer;
     };
 
-    File* Slot(unsigned slot);
-    void Fail(uint16_t code) { result_ = code; }
+    File* Find(uint16_t handle);
+    uint16_t Allocate(const File& file, uint16_t& handle);
     bool OpenPrinter(File& file);
-    void FlushDisk(File& file);
     void Shut(File& file);
 
     PrinterTarget printer_;
-    File files_[kSlots];
-    uint16_t result_ = 0;
+    File files_[kHandles];
 };
 
 }  // namespace term

@@ -1,15 +1,60 @@
-// The terminal reader's entry and end: chooses the adapter and printer from
-// the environment, starts the terminal and the core, and puts everything back
-// when the program ends.
+// The terminal reader's entry and end: answers --help and --version, chooses
+// the adapter and printer from the environment, starts the terminal and the
+// core, and puts everything back when the program ends.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/version.h"
 #include "platform/platform.h"
 #include "platform/term/terminal.h"
 
+namespace {
+
+const char kHelp[] =
+    "usage: %s [SCHEME]\n"
+    "Shows the document built into this program full screen in the terminal\n"
+    "(80x25 or larger), with the PC's keys and colours.\n"
+    "\n"
+    "  SCHEME     a colour scheme 0..18 instead of the document's colours; any other\n"
+    "             single parameter shows \"Valid colours 0..18\" and ends, two or more\n"
+    "             are ignored\n"
+    "  --help     this text (alone on the command line)\n"
+    "  --version  the version (alone on the command line)\n"
+    "\n"
+    "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move; F1 help; F find,\n"
+    "R repeat; 1..9 follow a link on the screen, Alt-1..Alt-9 a menu pick, Alt-0\n"
+    "the main menu; P print or export when the document allows it; Esc quits;\n"
+    "Ctrl-Z suspends (fg comes back).\n"
+    "\n"
+    "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
+    "ega or vga), DOCREADER_PRINTER (a path, or |command for LPT1), TERM.\n"
+    "Exit status: 0, also after a bad SCHEME; 1 when the terminal goes away while\n"
+    "the reader runs; 2 when it cannot be used.\n";
+
+// The front end's own parameters: only as the one parameter, which the core
+// would otherwise refuse as a colour; anything else reaches the core as given.
+bool AnswerOwnParameter(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string arg = argv[1];
+    std::string name = argv[0];
+    if (name.rfind('/') != std::string::npos) name.erase(0, name.rfind('/') + 1);
+    if (name.empty()) name = "docreader";
+    if (arg == "--help") {
+        std::printf(kHelp, name.c_str());
+    } else if (arg == "--version") {
+        std::printf("%s\n", host::VersionLine(name).c_str());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AnswerOwnParameter(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     std::setlocale(LC_ALL, "");
     term::Terminal& t = term::TheTerminal();
     t.argc = argc;
@@ -28,7 +73,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     t.video = term::InitialVideoState(adapter);
-    t.files = std::make_unique<term::FileRunTime>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
+    t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);
         return 2;

@@ -1,4 +1,4 @@
-// The text page and the console run time's operations on it.
+// The text page: cell stores, scrolled rectangles and the hardware cursor.
 #include "platform/term/page.h"
 
 #include <cstring>
@@ -29,38 +29,7 @@ uint16_t TextPage::Cell(int column, int row) const {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-void TextPage::Clear(uint8_t fill) {
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            bytes[Offset(column, row)] = ' ';
-            bytes[Offset(column, row) + 1] = fill;
-        }
-    }
-    left_ = top_ = 1;
-    right_ = kColumns;
-    bottom_ = kRows;
-    x_ = y_ = 1;
-    changed = true;
-    scrollsLost = true;
-}
-
-void TextPage::SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
-    if (left < 1 || top < 1 || left > right || top > bottom || right > kColumns || bottom > kRows) return;
-    left_ = left;
-    top_ = top;
-    right_ = right;
-    bottom_ = bottom;
-    x_ = left_;
-    y_ = top_;
-}
-
-void TextPage::GotoXY(uint8_t column, uint8_t row) {
-    if (column < 1 || row < 1 || column > right_ - left_ + 1 || row > bottom_ - top_ + 1) return;
-    x_ = left_ + column - 1;
-    y_ = top_ + row - 1;
-}
-
-void TextPage::FillRow(int row, int left, int right) {
+void TextPage::FillRow(int row, int left, int right, uint8_t attribute) {
     for (int column = left; column <= right; ++column) {
         bytes[Offset(column, row)] = ' ';
         bytes[Offset(column, row) + 1] = attribute;
@@ -71,56 +40,40 @@ void TextPage::MoveRow(int from, int to, int left, int right) {
     std::memmove(&bytes[Offset(left, to)], &bytes[Offset(left, from)], static_cast<size_t>(right - left + 1) * 2);
 }
 
-void TextPage::NoteScroll(int top, bool up) {
-    if (left_ != 1 || right_ != kColumns || top >= bottom_) return;
+// Only whole rows scroll on the terminal.
+void TextPage::NoteScroll(int top, int bottom, bool up) {
+    if (top >= bottom) return;
     if (scrollCount == kMaxScrolls) {
         scrollsLost = true;
         return;
     }
-    scrolls[scrollCount++] = ScrollOp{static_cast<uint8_t>(top), static_cast<uint8_t>(bottom_), up};
+    scrolls[scrollCount++] = ScrollOp{static_cast<uint8_t>(top), static_cast<uint8_t>(bottom), up};
 }
 
-// Moves rows top..bottom of the window by one; the vacated row is blank in
-// the current attribute.
-void TextPage::Scroll(int top, bool up) {
+void TextPage::ScrollRect(int left, int top, int right, int bottom, int rows, uint8_t attribute) {
+    if (left < 1 || top < 1 || left > right || top > bottom || right > kColumns || bottom > kRows) return;
+    changed = true;
+    if (rows == 0) {
+        for (int row = top; row <= bottom; ++row) FillRow(row, left, right, attribute);
+        // A cleared page is compared row by row; older scrolls need no replay.
+        if (left == 1 && top == 1 && right == kColumns && bottom == kRows) scrollsLost = true;
+        return;
+    }
+    const bool up = rows > 0;
     if (up) {
-        for (int row = top; row < bottom_; ++row) MoveRow(row + 1, row, left_, right_);
-        FillRow(bottom_, left_, right_);
+        for (int row = top; row < bottom; ++row) MoveRow(row + 1, row, left, right);
+        FillRow(bottom, left, right, attribute);
     } else {
-        for (int row = bottom_; row > top; --row) MoveRow(row - 1, row, left_, right_);
-        FillRow(top, left_, right_);
+        for (int row = bottom; row > top; --row) MoveRow(row - 1, row, left, right);
+        FillRow(top, left, right, attribute);
     }
-    NoteScroll(top, up);
-    changed = true;
+    if (left == 1 && right == kColumns) NoteScroll(top, bottom, up);
 }
 
-void TextPage::InsertLine() { Scroll(y_, false); }
-void TextPage::DeleteLine() { Scroll(y_, true); }
-
-bool TextPage::WriteChar(uint8_t c) {
-    switch (c) {
-    case 7: return true;
-    case 8:
-        if (x_ > left_) --x_;
-        return false;
-    case 13:
-        x_ = left_;
-        return false;
-    case 10:
-        if (y_ < bottom_) ++y_;
-        else Scroll(top_, true);
-        return false;
-    default: break;
-    }
-    bytes[Offset(x_, y_)] = c;
-    bytes[Offset(x_, y_) + 1] = attribute;
-    changed = true;
-    if (++x_ > right_) {
-        x_ = left_;
-        if (y_ < bottom_) ++y_;
-        else Scroll(top_, true);
-    }
-    return false;
+void TextPage::SetCursor(int column, int row) {
+    if (column < 1 || row < 1 || column > kColumns || row > kRows) return;
+    cursorColumn_ = column;
+    cursorRow_ = row;
 }
 
 std::string LeftoverText(const TextPage& page, bool unicode) {

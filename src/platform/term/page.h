@@ -1,5 +1,5 @@
-// The 80x25 text page the core writes into, the console run time's window,
-// cursor, attribute and text output over it, and the text left on it at the end.
+// The 80x25 text page the core writes into, its scrolls and hardware cursor,
+// and the text left on it at the end.
 #pragma once
 
 #include <cstdint>
@@ -29,21 +29,13 @@ public:
     void StoreCell(uint16_t offset, uint16_t cell);
     uint16_t Cell(int column, int row) const;  // 1-based
 
-    // Console run time. Columns and rows are 1-based within the window;
-    // requests outside it are ignored, as the PC run time ignores them.
-    void Clear(uint8_t attribute);
-    void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
-    void GotoXY(uint8_t column, uint8_t row);
-    uint8_t WhereX() const { return static_cast<uint8_t>(x_ - left_ + 1); }
-    uint8_t WhereY() const { return static_cast<uint8_t>(y_ - top_ + 1); }
-    int CursorColumn() const { return x_; }  // on the screen
-    int CursorRow() const { return y_; }
-    void InsertLine();
-    void DeleteLine();
-    // Text output at the cursor; true when the character was the bell.
-    bool WriteChar(uint8_t c);
-
-    uint8_t attribute = 0x07;
+    // The platform's scroll primitive: rows 1 up, -1 down, 0 blanks the
+    // rectangle (1-based, on the screen); a rectangle off the page is ignored.
+    void ScrollRect(int left, int top, int right, int bottom, int rows, uint8_t attribute);
+    // The hardware cursor; a place off the screen is ignored.
+    void SetCursor(int column, int row);
+    int CursorColumn() const { return cursorColumn_; }
+    int CursorRow() const { return cursorRow_; }
 
     // What changed since the presenter last looked.
     bool changed = true;
@@ -58,13 +50,11 @@ public:
     }
 
 private:
-    void FillRow(int row, int left, int right);
+    void FillRow(int row, int left, int right, uint8_t attribute);
     void MoveRow(int from, int to, int left, int right);
-    void Scroll(int top, bool up);
-    void NoteScroll(int top, bool up);
+    void NoteScroll(int top, int bottom, bool up);
 
-    int left_ = 1, top_ = 1, right_ = kColumns, bottom_ = kRows;
-    int x_ = 1, y_ = 1;
+    int cursorColumn_ = 1, cursorRow_ = 1;
 };
 
 // Text left on the page from row 1 to the last row with more than blanks

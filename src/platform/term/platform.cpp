@@ -1,5 +1,6 @@
-// The platform interface on the terminal: the page and adapter, the console
-// run time, the command line and the text files, over one Terminal record.
+// The primitives on the terminal: the page and adapter, the console's scroll,
+// cursor and bell, the keyboard, the pause, the command line and the raw
+// files, over one Terminal record.
 #include <time.h>
 
 #include <cerrno>
@@ -12,14 +13,12 @@ using term::TheTerminal;
 
 namespace {
 
-// A key test repeated this often with nothing else done in between is a wait
-// loop; from then on each test waits briefly for input instead of spinning.
+// A key test repeated this often in a polling wait is a wait loop; from then
+// on each test waits briefly for input instead of spinning.
 constexpr unsigned kSpinningKeyTests = 1000;
 constexpr int kSpinWaitMs = 10;
 
 constexpr uint8_t kStartupAttribute = 0x07;
-
-void NoteActivity() { TheTerminal().idleKeyTests = 0; }
 
 void SleepMs(unsigned ms) {
     timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -33,75 +32,43 @@ void SleepMs(unsigned ms) {
 
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     term::Terminal& t = TheTerminal();
-    NoteActivity();
     if (segment == term::VideoSegment(t.video)) t.page.StoreCell(offset, cell);
 }
 
 uint8_t ReadPort(uint16_t port) { return term::ReadVideoPort(TheTerminal().video, port); }
 
-void WritePort(uint16_t port, uint8_t value) {
-    NoteActivity();
-    term::WriteVideoPort(TheTerminal().video, port, value);
-}
+void WritePort(uint16_t port, uint8_t value) { term::WriteVideoPort(TheTerminal().video, port, value); }
 
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
-void CallVideoBios(BiosRegisters& regs) {
-    NoteActivity();
-    term::AnswerVideoBios(TheTerminal().video, regs);
-}
+void CallVideoBios(BiosRegisters& regs) { term::AnswerVideoBios(TheTerminal().video, regs); }
 
 void CallPrinterBios(BiosRegisters& regs) {
-    NoteActivity();
     uint8_t function = HighByte(regs.ax);
     if ((function != 0x01 && function != 0x02) || regs.dx != 0) return;
     uint8_t status = term::PrinterStatus(TheTerminal().files->Printer());
     regs.ax = static_cast<uint16_t>(status << 8 | LowByte(regs.ax));
 }
 
-// ---- Console run time ------------------------------------------------------
+// ---- Console -------------------------------------------------------------------
 
-void SetTextMode80x25() {
+// The adapter is already in its text mode; the run time clears the page.
+void SetVideoMode80x25() {}
+
+void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
+    TheTerminal().page.ScrollRect(left, top, right, bottom, rows, attribute);
+}
+
+void SetCursorPosition(uint8_t column, uint8_t row) { TheTerminal().page.SetCursor(column, row); }
+
+uint8_t StartupAttribute() { return kStartupAttribute; }
+
+void RingBell() { TheTerminal().presenter.RingBell(); }
+
+bool PollKey(bool polling) {
     term::Terminal& t = TheTerminal();
-    NoteActivity();
-    t.page.attribute = kStartupAttribute;
-    t.page.Clear(kStartupAttribute);
-}
-
-void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
-    NoteActivity();
-    TheTerminal().page.SetWindow(left, top, right, bottom);
-}
-
-void InsertLine() {
-    NoteActivity();
-    TheTerminal().page.InsertLine();
-}
-
-void DeleteLine() {
-    NoteActivity();
-    TheTerminal().page.DeleteLine();
-}
-
-void GotoXY(uint8_t column, uint8_t row) {
-    NoteActivity();
-    TheTerminal().page.GotoXY(column, row);
-}
-
-uint8_t WhereX() { return TheTerminal().page.WhereX(); }
-uint8_t WhereY() { return TheTerminal().page.WhereY(); }
-uint8_t TextAttribute() { return TheTerminal().page.attribute; }
-void SetTextAttribute(uint8_t attribute) { TheTerminal().page.attribute = attribute; }
-
-void WriteConsoleChar(uint8_t c) {
-    term::Terminal& t = TheTerminal();
-    NoteActivity();
-    if (t.page.WriteChar(c)) t.presenter.RingBell();
-}
-
-bool KeyPressed() {
-    term::Terminal& t = TheTerminal();
+    if (!polling) t.idleKeyTests = 0;
     if (t.keys.empty()) term::GatherKeys(t);
     if (!t.keys.empty()) return true;
     if (++t.idleKeyTests >= kSpinningKeyTests) {
@@ -113,9 +80,10 @@ bool KeyPressed() {
     return !t.keys.empty();
 }
 
-uint8_t ReadKey() {
+// The key bytes come as the PC's: an extended key is 0 and its scan code.
+uint16_t WaitKey() {
     term::Terminal& t = TheTerminal();
-    NoteActivity();
+    t.idleKeyTests = 0;
     for (;;) {
         if (t.keys.empty()) term::GatherKeys(t);
         if (!t.keys.empty()) break;
@@ -123,18 +91,31 @@ uint8_t ReadKey() {
     }
     uint8_t code = t.keys.front();
     t.keys.pop_front();
-    return code;
+    if (code != 0 || t.keys.empty()) return code;
+    uint8_t scan = t.keys.front();
+    t.keys.pop_front();
+    return static_cast<uint16_t>(scan << 8);
 }
 
 // Keys typed meanwhile stay in the terminal's input for the next read.
-void Delay(uint16_t milliseconds) {
-    term::Terminal& t = TheTerminal();
-    NoteActivity();
-    term::Present(t);
+void PauseMs(uint16_t milliseconds) {
+    term::Present(TheTerminal());
     SleepMs(milliseconds);
 }
 
-uint8_t StartupAttribute() { return kStartupAttribute; }
+// ---- Raw files -------------------------------------------------------------------
+
+uint16_t RawOpen(const char* name, uint16_t& handle) { return TheTerminal().files->Open(name, handle); }
+
+uint16_t RawCreate(const char* name, uint16_t& handle) { return TheTerminal().files->Create(name, handle); }
+
+uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
+    return TheTerminal().files->Write(handle, bytes, count, written);
+}
+
+uint16_t RawClose(uint16_t handle) { return TheTerminal().files->Close(handle); }
+
+bool RawIsDevice(uint16_t handle) { return TheTerminal().files->IsDevice(handle); }
 
 // ---- Command line ----------------------------------------------------------
 
@@ -151,43 +132,3 @@ uint8_t ParamText(uint8_t index, uint8_t* out) {
     std::memcpy(out, t.argv[index], length);
     return static_cast<uint8_t>(length);
 }
-
-// ---- Text-file run time ----------------------------------------------------
-
-void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length) {
-    NoteActivity();
-    TheTerminal().files->Assign(slot, name, length);
-}
-
-void ResetFile(uint8_t slot) {
-    NoteActivity();
-    TheTerminal().files->Reset(slot);
-}
-
-void RewriteFile(uint8_t slot) {
-    NoteActivity();
-    TheTerminal().files->Rewrite(slot);
-}
-
-void CloseFile(uint8_t slot) {
-    NoteActivity();
-    TheTerminal().files->Close(slot);
-}
-
-void WriteFileChar(uint8_t slot, uint8_t c) {
-    NoteActivity();
-    TheTerminal().files->Write(slot, &c, 1);
-}
-
-void WriteFileString(uint8_t slot, const uint8_t* text, uint8_t length) {
-    NoteActivity();
-    TheTerminal().files->Write(slot, text, length);
-}
-
-void WriteFileLineEnd(uint8_t slot) {
-    static const uint8_t kCrLf[2] = {13, 10};
-    NoteActivity();
-    TheTerminal().files->Write(slot, kCrLf, 2);
-}
-
-uint16_t IoResult() { return TheTerminal().files->TakeResult(); }

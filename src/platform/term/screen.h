@@ -27,6 +27,7 @@ public:
         clearok(curscr, TRUE);
     }
     void RingBell() { bell_ = true; }
+    bool BellWaiting() const { return bell_; }  // rung since the last presentation
     bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }
     // Whether the locale's characters are UTF-8; else the ASCII stand-ins show.
     static bool UnicodeLocale();

@@ -21,7 +21,7 @@ struct Terminal {
     TextPage page;
     Presenter presenter;
     KeyReader keyReader;
-    std::unique_ptr<FileRunTime> files;
+    std::unique_ptr<FileTable> files;
     std::deque<uint8_t> keys;  // PC key bytes read from the terminal, not yet taken
     int argc = 0;
     char** argv = nullptr;

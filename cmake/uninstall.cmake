@@ -1,0 +1,27 @@
+# Uninstalling: removes every file an install listed in its manifest, under
+# DESTDIR as the install was (the manifest does not hold it), then the
+# project's folders it leaves empty. Called with -DMANIFEST=<manifest file>.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (run make install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(folders)
+foreach(listed ${files})
+  set(file "$ENV{DESTDIR}${listed}")
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+# Only the project's own folders may go, and only when empty.
+list(REMOVE_DUPLICATES folders)
+foreach(folder ${folders})
+  if(folder MATCHES "/docreader$" AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${folder}")
+    endif()
+  endif()
+endforeach()

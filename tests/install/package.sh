@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# make package: the .deb unpacked into a scratch root holds readers that need
+# nothing but libc, declares what docpack and docsim link, and its docpack
+# patches with its own base reader a reader that its docsim reads.
+set -eu
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack"; }
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made: ${debs[*]}"
+deb=${debs[0]}
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends: $depends"
+[[ $depends != *ncurses* && $depends != *tinfo* ]] || fail "the readers should carry ncursesw: $depends"
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for reader in "$root"/usr/bin/docreader "$root"/usr/bin/docreader-guide "$root"/usr/share/docreader/docreader; do
+  libraries=$(ldd "$reader" | awk '{print $1}' | grep -vE '^(linux-vdso|libc|libm|/lib64/ld-linux|ld-linux)' || true)
+  [[ -z $libraries ]] || fail "$(basename "$reader") links $libraries"
+done
+
+cd "$scratch"
+printf 'fPackaged\nRead from a reader made by the packaged docpack.\n' >doc.txt
+"$root/usr/bin/docpack" patch doc.txt -o r || fail "packaged docpack patch"
+screen=$("$root/usr/bin/docsim" r)
+[[ $screen == *"Packaged"* && $screen == *"Read from a reader made by the packaged docpack."* ]] ||
+  fail "docsim shows: $screen"
+echo "package $(basename "$deb"): Depends: $depends"

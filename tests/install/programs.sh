@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Every program answers --version with the project's version, the readers and
+# docsim answer --help in 80 columns, and anything but a lone --help or --version
+# still goes to the reader itself (which here, without a terminal, refuses).
+set -u
+docpack=$1 docsim=$2 reader=$3 guide=$4 version=$5
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for program in "$docpack" "$docsim" "$reader" "$guide"; do
+  name=$(basename "$program")
+  line=$("$program" --version) || fail "$name --version exits $?"
+  [[ $line =~ ^$name\ ${version//./\\.}( \(git [^\)]+\))?$ ]] || fail "$name --version says: $line"
+done
+
+for program in "$reader" "$guide" "$docsim"; do
+  name=$(basename "$program")
+  help=$("$program" --help </dev/null) || fail "$name --help exits $?"
+  [[ $name == docsim || $help == "usage: $name [SCHEME]"* ]] || fail "$name --help starts: ${help%%$'\n'*}"
+  while IFS= read -r row; do
+    (( ${#row} <= 80 )) || fail "$name --help line over 80 columns: $row"
+  done <<<"$help"
+done
+
+# Two parameters, another case, a near miss: the front end leaves them alone.
+for params in "--help 5" "--version --help" "--HELP" "-h" "--help="; do
+  # shellcheck disable=SC2086
+  out=$("$guide" $params </dev/null 2>&1)
+  status=$?
+  [[ $status == 2 && $out == *"needs a terminal"* ]] || fail "'$params' was answered ($status): $out"
+done
+
+[[ $failures == 0 ]] && echo "all programs answer"
+exit $((failures > 0))
