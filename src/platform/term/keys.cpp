@@ -2,6 +2,8 @@
 // capabilities with their PC keys, and the key reader over curses.
 #include "platform/term/keys.h"
 
+#include <time.h>
+
 #include <string>
 
 namespace term {
@@ -56,6 +58,12 @@ constexpr LetterKey kLetterKeys[] = {
 };
 
 PcKey Extended(uint8_t scan) { return PcKey{scan, true}; }
+
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The terminal database's key capabilities (terminfo names) with their keys.
 struct CapabilityKey {
@@ -132,6 +140,7 @@ void KeyReader::Start() {
 }
 
 KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
+    long deadline = -1;  // when what is pending expires; a signal may end a wait early
     for (;;) {
         if (!ready_.empty()) {
             DecodedKey next = ready_.front();
@@ -139,18 +148,28 @@ KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
             key = next.key;
             return next.event;
         }
-        int wait = decoder_.WaitMs();
-        if (wait > 0) wtimeout(window, wait);
-        else nodelay(window, TRUE);
+        const int wait = decoder_.WaitMs();
+        if (wait > 0) {
+            const long now = NowMs();
+            if (deadline < 0) deadline = now + wait;
+            wtimeout(window, static_cast<int>(deadline > now ? deadline - now : 0));
+        } else {
+            deadline = -1;
+            nodelay(window, TRUE);
+        }
         wint_t value = 0;
-        int status = wget_wch(window, &value);
+        const int status = wget_wch(window, &value);
         if (status == ERR) {
             if (wait == 0) return KeyEvent::None;
-            decoder_.Expire(ready_);
+            if (NowMs() >= deadline) {
+                decoder_.Expire(ready_);
+                deadline = -1;
+            }
         } else if (status == KEY_CODE_YES) {
             if (value == KEY_RESIZE) return KeyEvent::Resize;  // no other codes: curses decodes no keys
         } else {
             decoder_.Feed(value, ready_);
+            deadline = -1;  // each character gives the rest its own wait
         }
     }
 }

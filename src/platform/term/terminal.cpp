@@ -37,6 +37,7 @@ int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t breakRequested = 0;
 volatile sig_atomic_t suspendRequested = 0;
 volatile sig_atomic_t continued = 0;
+bool suspendIgnored = false;  // started with SIGTSTP ignored: Ctrl-Z does nothing, as job control was refused
 
 // A string capability of the terminal, empty when it has none, without its
 // padding ($<5>): bytes written straight to the terminal must not carry it.
@@ -164,7 +165,10 @@ void InstallSignals() {
     sigaction(SIGCONT, &action, nullptr);
     action.sa_handler = OnChildEnded;
     sigaction(SIGCHLD, &action, nullptr);
-    CatchSuspend();  // before curses starts, so that curses leaves Ctrl-Z to the reader
+    struct sigaction inherited {};
+    sigaction(SIGTSTP, nullptr, &inherited);
+    suspendIgnored = inherited.sa_handler == SIG_IGN;
+    if (!suspendIgnored) CatchSuspend();  // before curses starts, so that curses leaves Ctrl-Z to the reader
     signal(SIGPIPE, SIG_IGN);  // a printer command that quits gives a write error instead
 }
 
@@ -205,6 +209,7 @@ void AskForPageSize(Terminal& t) {
 // Ctrl-Z or SIGTSTP: the shell gets the terminal as it had it; on fg the
 // reader comes back to the screen it showed, with the keys it had read.
 void Suspend(Terminal& t) {
+    if (suspendIgnored) return;
     bool asked = t.sizeAsked;
     LeaveTerminal(t);
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
