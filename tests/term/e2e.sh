@@ -464,7 +464,7 @@ printer-stuck)
   # rest of the job is not sent, the command gets end of input, and no key
   # reaches the viewer afterwards.
   start_shell
-  slow_printer 3
+  slow_printer 5
   run "DOCREADER_PRINTER='|$work/slow' $guide"
   wait_line 23
   print_whole
