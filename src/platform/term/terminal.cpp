@@ -1,5 +1,5 @@
-// Curses set-up and tear-down, the signals that end or break the program,
-// and the wait for input.
+// Curses set-up and tear-down, the signals that end, break or suspend the
+// program, the wait for input, and the keyboard as the output waits see it.
 #include "platform/term/terminal.h"
 
 #include <curses.h>
