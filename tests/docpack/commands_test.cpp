@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,18 @@ TEST_F(CommandsTest, InputsAndOutputsThatFailSayWhy) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_FALSE(Exists("x.blk"));
+
+    // Standard input whose read fails, as a folder's does.
+    struct FailingInput : std::streambuf {
+        int_type underflow() override {
+            errno = EISDIR;
+            throw std::ios_base::failure("read");
+        }
+    } failing;
+    std::istream folderIn(&failing);
+    std::ostringstream out, readErr;
+    EXPECT_EQ(RunCommand({"check", "-"}, folderIn, out, readErr), 1);
+    EXPECT_EQ(readErr.str(), "docpack: cannot read standard input: Is a directory\n");
 
     std::istringstream in;
     std::ostream broken(nullptr);  // standard output that takes nothing

@@ -136,9 +136,14 @@ bool ReadAll(int fd, std::string& data) {
 // one line saying why.
 bool ReadInput(const std::string& path, std::istream& in, std::string& data, std::ostream& err) {
     if (path == "-") {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.bad()) return true;
-        err << "docpack: cannot read standard input\n";
+        errno = 0;
+        try {
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.bad()) return true;
+        } catch (const std::ios_base::failure&) {  // the stream's read failed: a folder, say
+        }
+        err << "docpack: cannot read standard input" << (errno ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
         return false;
     }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
