@@ -328,5 +328,33 @@ TEST_F(CommandsTest, PatchTheBuiltReader) {
     EXPECT_EQ(patchedInfo.st_mode & 07777, baseInfo.st_mode & 07777);
 }
 
+TEST(MarkdownCommands, OptionsAreCheckedAndMarkdownIsFoundByNameOrOption) {
+    const std::string readme = std::string(DOCREADER_SOURCE_DIR) + "/README.md";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"check", readme, "--print", "all"}, "--print takes none, file (the printer or a file) or printer"},
+        {{"check", readme, "--width", "29"}, "--width takes the columns to wrap at, from 30 to 80"},
+        {{"check", readme, "--width=81"}, "--width takes the columns"},
+        {{"check", readme, "--title", "☃"}, "--title: ☃ (U+2603) has no code page 437 character"},
+        {{"check", readme, "--title", std::string(81, 't')}, "--title: the title row holds 80 columns"},
+        {{"check", readme, "--raw"}, "--raw is for sources in docpack's own format, not Markdown"},
+        {{"check", "-", "--no-menu"}, "--no-menu is for Markdown sources (.md, or --markdown)"},
+        {{"extract", readme, "--markdown"}, "--markdown is for Markdown sources"},
+    };
+    for (const auto& c : refused) {
+        const Outcome o = Docpack(c.args);
+        EXPECT_EQ(o.status, 2) << c.args[2];
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+    const Outcome piped = Docpack({"check", "-", "--markdown", "--print=file", "--title", "Notes", "--width", "60"},
+                                  "## a\n\n## b\n");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("header: f (printer or file), title \"Notes\""), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("menu picks: 2"), std::string::npos) << piped.out;
+    EXPECT_NE(Docpack({"--help"}).out.find("--menu, --no-menu"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace docpack

@@ -1,5 +1,6 @@
-// Both shipped documents in docsim: every menu pick and every digit label
-// lands on the line it promises, the line whose text names what the entry says.
+// The shipped documents and Markdown READMEs in docsim: every menu pick and
+// every digit label lands on the line it promises, the line whose text names
+// what the entry says.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "block.h"
+#include "markdown.h"
 #include "platform/host/cp437.h"
 #include "source.h"
 
@@ -66,7 +68,8 @@ std::string TrimRight(std::string s) {
 class ShippedDocument : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const PackResult r = PackSource(ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam()), {});
+        const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
+        const PackResult r = IsMarkdownName(GetParam()) ? PackMarkdown(source, {}) : PackSource(source, {});
         ASSERT_FALSE(r.HasErrors()) << GetParam();
         text_ = r.text;
         index_ = IndexText(text_);
@@ -166,6 +169,13 @@ TEST_P(ShippedDocument, AltZeroReturnsToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(Docs, ShippedDocument, ::testing::Values("docs/guide.txt", "docs/notes.txt"),
                          [](const auto& info) {
                              return std::string(info.param).find("guide") != std::string::npos ? "Guide" : "Notes";
+                         });
+
+// The project's README, and one of more than nine sections (two menu pages).
+INSTANTIATE_TEST_SUITE_P(Markdown, ShippedDocument,
+                         ::testing::Values("README.md", "tests/docpack/markdown/library.md"),
+                         [](const auto& info) {
+                             return std::string(info.param).find("library") != std::string::npos ? "Library" : "Readme";
                          });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base.h"
 #include "block.h"
 #include "extract.h"
+#include "markdown.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "source.h"
@@ -104,7 +105,14 @@ struct CommandLine {
     std::optional<std::string> output;
     PackOptions pack;
     bool colourGiven = false;
+    MarkdownOptions markdown;
+    std::vector<std::string> markdownGiven;  // the Markdown options named
 };
+
+// A source is Markdown by its name, or by --markdown.
+bool IsMarkdownSource(const CommandLine& cl, const std::string& path) {
+    return cl.markdown.always || IsMarkdownName(path);
+}
 
 std::string Hex(uint8_t value) {
     const char* digits = "0123456789ABCDEF";
@@ -263,7 +271,13 @@ bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in
           PackResult& result, std::ostream& err) {
     std::string source;
     if (!ReadInput(sourcePath, in, source, err)) return false;
-    result = PackSource(source, cl.pack);
+    if (IsMarkdownSource(cl, sourcePath)) {
+        MarkdownOptions options = cl.markdown;
+        options.colours = cl.pack;
+        result = PackMarkdown(source, options);
+    } else {
+        result = PackSource(source, cl.pack);
+    }
     return Report(DisplayName(sourcePath), result, err);
 }
 
@@ -433,6 +447,7 @@ int Check(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
 
 // Parses args after the command; returns 0 or a usage exit status.
 int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ostream& err) {
+    std::string why;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> value;
@@ -464,6 +479,9 @@ int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ost
             cl.colourGiven = true;
         } else if (arg == "--raw" && !value) {
             cl.pack.raw = true;
+        } else if (const int taken = TakeMarkdownOption(arg, value.has_value(), takeValue, cl.markdown, why)) {
+            if (taken < 0) return Usage(err, why);
+            cl.markdownGiven.push_back(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage(err, "unknown option " + args[i]);
         } else {
@@ -480,7 +498,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (args.empty()) return Usage(err, "no command given");
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
-            out << kHelp;
+            out << kHelp << kMarkdownHelp;
             return 0;
         }
         if (a == "--version") {
@@ -491,7 +509,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     CommandLine cl;
     cl.command = args[0];
     if (cl.command == "help") {
-        out << kHelp;
+        out << kHelp << kMarkdownHelp;
         return 0;
     }
     if (const int status = ParseOptions(args, cl, err)) return status;
@@ -525,6 +543,14 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (cl.command == "patch" && cl.operands.size() == 2 && cl.operands[0] == "-" && cl.operands[1] == "-") {
         return Usage(err, "READER and SOURCE cannot both be standard input");
     }
+
+    // patch takes READER SOURCE, or SOURCE alone with the installed base reader.
+    const std::string& source = cl.operands[cl.command == "patch" && cl.operands.size() == 2 ? 1 : 0];
+    const bool markdown = cl.command != "extract" && IsMarkdownSource(cl, source);
+    if (!markdown && !cl.markdownGiven.empty()) {
+        return Usage(err, cl.markdownGiven.front() + " is for Markdown sources (.md, or --markdown)");
+    }
+    if (markdown && cl.pack.raw) return Usage(err, "--raw is for sources in docpack's own format, not Markdown");
 
     if (cl.command == "build") return Build(cl, in, out, err);
     if (cl.command == "patch") return Patch(cl, in, out, err);

@@ -63,14 +63,6 @@ std::string Hex2(unsigned value) {
     return std::string{digits[(value >> 4) & 15], digits[value & 15]};
 }
 
-std::string CodePointName(char32_t cp) {
-    std::string hex;
-    for (int shift = (cp > 0xFFFF ? 20 : 12); shift >= 0; shift -= 4) {
-        hex += "0123456789ABCDEF"[(cp >> shift) & 15];
-    }
-    return "U+" + hex;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -94,12 +86,6 @@ bool AllDigits(const std::string& s) {
 std::string LinkAdvice(size_t lastLine) {
     if (lastLine == 0) return "the body has no line to link to";
     return "name a line from 1 to " + std::to_string(lastLine);
-}
-
-std::string WithThousands(size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
 }
 
 class Packer {
@@ -162,34 +148,13 @@ private:
 
     // ---- UTF-8 text with markup ---------------------------------------------
 
-    // Decodes one code point at i; 0 length for a byte that starts no valid
-    // UTF-8 sequence.
-    size_t Decode(size_t i, char32_t& cp) const {
-        const auto at = [&](size_t k) { return static_cast<uint8_t>(src_[k]); };
-        const uint8_t b = at(i);
-        if (b < 0x80) {
-            cp = b;
-            return 1;
-        }
-        size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-        if (length == 0 || b > 0xF4 || i + length > src_.size()) return 0;
-        cp = b & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            if ((at(i + k) & 0xC0) != 0x80) return 0;
-            cp = (cp << 6) | (at(i + k) & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-        return length;
-    }
-
     void ReadMarkedUp() {
         size_t i = 0;
         if (src_.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;  // a byte-order mark is no text
         while (i < src_.size() && !ended_) {
             const SourcePos pos{line_, column_};
             char32_t cp = 0;
-            const size_t length = Decode(i, cp);
+            const size_t length = DecodeUtf8(src_, i, cp);
             if (length == 0) {
                 Error(pos, "byte 0x" + Hex2(static_cast<uint8_t>(src_[i])) +
                                " is not UTF-8: save the source as UTF-8, or pack code page 437 "
@@ -603,6 +568,39 @@ PackResult PackSource(const std::string& source, const PackOptions& options) {
     PackResult result;
     Packer(source, options, result).Run();
     return result;
+}
+
+std::string WithThousands(size_t n) {
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
+    return s;
+}
+
+size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp) {
+    const auto at = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t b = at(i);
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (length == 0 || b > 0xF4 || i + length > s.size()) return 0;
+    cp = b & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+std::string CodePointName(char32_t cp) {
+    std::string hex;
+    for (int shift = (cp > 0xFFFF ? 20 : 12); shift >= 0; shift -= 4) {
+        hex += "0123456789ABCDEF"[(cp >> shift) & 15];
+    }
+    return "U+" + hex;
 }
 
 std::string FormatDiagnostic(const std::string& sourceName, const Diagnostic& d) {

@@ -47,6 +47,16 @@ PackResult PackSource(const std::string& source, const PackOptions& options);
 // 1 or 2 hex digits, with an optional 0x in front or h behind.
 bool ParseHexByte(std::string text, uint8_t& value);
 
+// One code point of UTF-8 at s[i]; its length, 0 for a byte that starts no
+// valid sequence.
+size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp);
+
+// "U+2603".
+std::string CodePointName(char32_t cp);
+
+// "12,345".
+std::string WithThousands(size_t n);
+
 // "NAME:LINE:COLUMN: error: message" (or "warning:").
 std::string FormatDiagnostic(const std::string& sourceName, const Diagnostic& d);
 
