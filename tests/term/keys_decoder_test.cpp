@@ -47,6 +47,11 @@ const DecodeCase kCases[] = {
     {"SUB cancels, it is no Ctrl-Z there", {U"\033[2\032x"}, "120"},
     {"a carriage return inside neither ends it nor types", {U"\033[1\r;5Px"}, "0:94 120"},
     {"Esc cuts a sequence off", {U"\033[2\033[A"}, "0:72"},
+    // C1 controls: the one-character forms of the introducers.
+    {"8-bit CSI", {U"\u009b29~x"}, "120"},
+    {"8-bit SS3 key", {U"\u008fA"}, "0:72"},
+    {"8-bit OSC up to 8-bit ST", {U"\u009d0;t\u009cx"}, "120"},
+    {"8-bit CSI alone, and another C1 control", {U"\u009b", kPause, U"\u0085x"}, "120"},
     // Strings: up to BEL or ST, the ST's Esc no Esc key.
     {"OSC up to BEL", {U"\033]11;rgb:0000/0000/0000\007x"}, "120"},
     {"OSC up to ST, split", {U"\033]0;ti", U"tle\033", U"\\x"}, "120"},

@@ -61,7 +61,7 @@ void KeyDecoder::Reset() {
     state_ = State::Ground;
     sequence_.clear();
     length_ = 0;
-    intermediates_ = malformed_ = afterString_ = pastFinal_ = false;
+    intermediates_ = malformed_ = afterString_ = pastFinal_ = eightBit_ = false;
     mouseBytes_ = 0;
 }
 
@@ -107,6 +107,14 @@ void KeyDecoder::Feed(wint_t c, std::deque<DecodedKey>& out) {
 
 void KeyDecoder::FeedGround(wint_t c, std::deque<DecodedKey>& out) {
     if (c == kEsc) return StartEscape(false);
+    if (c >= 0x80 && c <= 0x9F) {  // a C1 control: Esc and its letter in one character
+        const wint_t letter = c - 0x40;
+        if (letter != '[' && letter != 'O' && !IsStringIntroducer(letter)) return;  // no key starts so
+        StartEscape(false);
+        FeedEscape(letter, out);
+        eightBit_ = true;
+        return;
+    }
     if (c == kCtrlC) return Emit(out, KeyEvent::Break);
     if (c == kSub) return Emit(out, KeyEvent::Suspend);  // Ctrl-Z
     PcKey key;
@@ -192,7 +200,7 @@ bool KeyDecoder::MatchKnown(std::deque<DecodedKey>& out, bool& prefix) {
 
 void KeyDecoder::Expire(std::deque<DecodedKey>& out) {
     bool loneEsc = state_ == State::Escape && !afterString_;
-    bool introducerOnly = (state_ == State::Control || state_ == State::String) && length_ == 2;
+    bool introducerOnly = (state_ == State::Control || state_ == State::String) && length_ == 2 && !eightBit_;
     wint_t introducer = sequence_.size() > 1 ? static_cast<unsigned char>(sequence_[1]) : 0;
     Reset();
     if (loneEsc) return EmitKey(out, kEsc, false);

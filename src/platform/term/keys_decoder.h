@@ -64,6 +64,7 @@ private:
     bool malformed_ = false;      // a byte out of place: the sequence is dropped at its end
     bool afterString_ = false;    // this Esc ended a string: a backslash completes ST
     bool pastFinal_ = false;      // a final byte came, but a known key goes on past it
+    bool eightBit_ = false;       // began with a C1 introducer: no Alt key, whatever follows
     int mouseBytes_ = 0;          // raw bytes still due after a mouse report's CSI M
 };
 
