@@ -521,8 +521,12 @@ export-faults)
   mkfifo "$work/a-pipe"
   chmod 755 "$work"
   reader=$guide
-  # Permissions do not hold for root: the reader runs as nobody then.
-  [ "$(id -u)" = 0 ] && reader="setpriv --reuid=65534 --regid=65534 --clear-groups $guide"
+  # Permissions do not hold for root: the reader runs as nobody then, from
+  # a copy in the work folder, which nobody can reach wherever the build is.
+  if [ "$(id -u)" = 0 ]; then
+    cp "$guide" "$work/reader"
+    reader="setpriv --reuid=65534 --regid=65534 --clear-groups $work/reader"
+  fi
   run "$reader"
   wait_line 23
   for name in read-only/OUTFILE no-folder/OUTFILE a-folder a-pipe /dev/tty; do
