@@ -544,6 +544,21 @@ export-faults)
   keys Escape
   wait_for '^SHELL-MARKER-1'
   ;;
+print-hangup)
+  # The terminal goes away while a job waits on its printer: the reader ends
+  # and so does the command.
+  start_shell
+  slow_printer 30
+  run "sh -c 'echo \$\$ > pid; DOCREADER_PRINTER=\"|$work/slow\" exec $guide'"
+  wait_line 23
+  print_whole
+  answer_printer_questions
+  wait_for 'PRINTING \(press Esc to cancel\)' "the printing banner"
+  wait_until "the printer command to start" test -s "$work/command-pid"
+  T kill-pane -t e2e
+  wait_until "the reader to end" gone "$(cat "$work/pid")"
+  wait_until "the printer command to end" gone "$(cat "$work/command-pid")"
+  ;;
 print-signal-* | message-signal-*)
   # SIGTERM or SIGHUP during a print job or during a two-second message: the
   # terminal comes back as it was and the printer command is ended.

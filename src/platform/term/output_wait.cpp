@@ -34,6 +34,7 @@ bool WaitFor(int fd, short events, int timeoutMs, const KeyWatch& watch) {
         nfds_t count = watch.escWaiting ? 3 : 1;
         int n = poll(fds, count, timeoutMs);
         if (n < 0 && errno != EINTR) return true;  // the next write or wait will tell
+        if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) return false;  // the terminal went away
         if (watch.escWaiting && watch.escWaiting()) return false;
         if (n == 0 || (n > 0 && fds[0].revents)) return true;
     }
