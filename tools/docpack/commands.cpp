@@ -154,7 +154,10 @@ bool ReadInput(const std::string& path, std::istream& in, std::string& data, std
             << "\n";
         return false;
     }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // A named pipe waits for its writer, as pipes do; nothing else may hold the open.
+    struct stat named {};
+    const bool pipe = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
     if (fd < 0) {
         err << "docpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
         return false;
@@ -165,7 +168,6 @@ bool ReadInput(const std::string& path, std::istream& in, std::string& data, std
     else if (S_ISDIR(info.st_mode)) refusal = "it is a folder";
     else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) refusal = "it is a device, not a file";
     if (!refusal) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a pipe's writer may still be coming
         if (!ReadAll(fd, data)) refusal = errno == EFBIG ? "it is over 64 MiB" : std::strerror(errno);
     }
     close(fd);
