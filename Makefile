@@ -12,11 +12,14 @@ MANIFEST ?= $(BUILD)/installed-files.txt
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in the builds we test; a plain cmake build keeps them warnings.
+STRICT := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
-$(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON
+$(BUILD)/CMakeCache.txt: Makefile
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT)
+
+$(ASAN)/CMakeCache.txt: Makefile
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON $(STRICT)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

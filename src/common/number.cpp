@@ -46,20 +46,30 @@ bool TextToNumber(const PString& text, int32_t& value) {
     return true;
 }
 
-PString NumberToText(int32_t value, uint8_t width) {
-    uint8_t digits[11];
+uint8_t NumberDigits(int32_t value, uint8_t* digits) {
+    uint8_t reversed[kNumberDigitsSize];
     uint8_t count = 0;
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[count++] = static_cast<uint8_t>('0' + magnitude % 10);
+        reversed[count++] = static_cast<uint8_t>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    const uint8_t length = static_cast<uint8_t>(count + (value < 0 ? 1 : 0));
+    uint8_t length = 0;
+    if (value < 0) digits[length++] = '-';
+    while (count > 0) digits[length++] = reversed[--count];
+    return length;
+}
 
+void AppendNumber(PString& s, int32_t value, uint8_t width) {
+    uint8_t digits[kNumberDigitsSize];
+    const uint8_t length = NumberDigits(value, digits);
+    for (uint8_t pad = length; pad < width; ++pad) Append(s, ' ');
+    for (uint8_t i = 0; i < length; ++i) Append(s, digits[i]);
+}
+
+PString NumberToText(int32_t value, uint8_t width) {
     PString s;
     s.Length = 0;
-    for (uint8_t pad = length; pad < width; ++pad) Append(s, ' ');
-    if (value < 0) Append(s, '-');
-    while (count > 0) Append(s, digits[--count]);
+    AppendNumber(s, value, width);
     return s;
 }

@@ -15,3 +15,10 @@ bool TextToNumber(const PString& text, int32_t& value);
 // The decimal digits of value ('-' first when negative), with blanks in front
 // up to width characters; a longer number is never cut.
 PString NumberToText(int32_t value, uint8_t width);
+
+// The characters of value without padding ('-' first when negative) into
+// digits, which holds kNumberDigitsSize; returns how many.
+constexpr uint8_t kNumberDigitsSize = 11;
+uint8_t NumberDigits(int32_t value, uint8_t* digits);
+// NumberToText's characters added to s (cut at 255, as Append cuts).
+void AppendNumber(PString& s, int32_t value, uint8_t width);

@@ -8,6 +8,12 @@ PString Text(const char* literal) {
     return s;
 }
 
+uint8_t LiteralLength(const char* literal) {
+    uint8_t length = 0;
+    while (length < kMaxStringLength && literal[length] != '\0') ++length;
+    return length;
+}
+
 void Append(PString& s, uint8_t c) {
     if (s.Length < kMaxStringLength) s.Chars[s.Length++] = c;
 }

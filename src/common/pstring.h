@@ -14,6 +14,8 @@ struct PString {
 
 // A string made from a NUL-terminated literal, cut at 255 characters.
 PString Text(const char* literal);
+// The characters of a literal that a string would keep (at most 255).
+uint8_t LiteralLength(const char* literal);
 
 // Appends one character; dropped when the string already holds 255.
 void Append(PString& s, uint8_t c);
@@ -28,4 +30,4 @@ bool SameText(const PString& a, const PString& b);
 inline void Clear(PString& s) { s.Length = 0; }
 
 // Upper-cases a..z only, whatever the code stands for.
-inline uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+constexpr uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }

@@ -1,13 +1,9 @@
 // The DocumentBlock of a base reader: a placeholder document that docpack
 // replaces in copies of the program.
+#include "document/block.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr size_t kBlockSize = 10011;
-constexpr size_t kTextAreaOffset = 8;
-constexpr size_t kTextAreaSize = 10000;
-constexpr uint8_t kMarkerLength = 5;
 
 // Lines end with CR, as the reader expects; the header line makes the title.
 constexpr char kPlaceholder[] =
@@ -34,19 +30,19 @@ constexpr Block BuildBlock() {
     Block block{};
     const size_t length = sizeof(kPlaceholder) - 1;
     const size_t textEnd = length + 1;
-    block.bytes[0] = static_cast<uint8_t>(textEnd & 0xFF);
-    block.bytes[1] = static_cast<uint8_t>(textEnd >> 8);
+    block.bytes[kTextEndOffset] = static_cast<uint8_t>(textEnd & 0xFF);
+    block.bytes[kTextEndOffset + 1] = static_cast<uint8_t>(textEnd >> 8);
     // The marker is assembled here rather than spelled as one literal, so
     // the program image holds it exactly once: inside the block.
-    block.bytes[2] = kMarkerLength;
-    for (size_t i = 0; i < kMarkerLength; ++i) block.bytes[3 + i] = 'Z';
+    block.bytes[kMarkerOffset] = kMarkerLength;
+    for (size_t i = 1; i <= kMarkerLength; ++i) block.bytes[kMarkerOffset + i] = kMarkerChar;
     for (size_t i = 0; i < kTextAreaSize; ++i) {
         block.bytes[kTextAreaOffset + i] =
             i < length ? static_cast<uint8_t>(kPlaceholder[i]) : static_cast<uint8_t>(' ');
     }
-    block.bytes[kBlockSize - 3] = 0x90;  // status: black on light blue
-    block.bytes[kBlockSize - 2] = 0x1F;  // normal: white on blue
-    block.bytes[kBlockSize - 1] = 0x1B;  // highlight: light cyan on blue
+    block.bytes[kDefaultStatusAttrOffset] = kDefaultStatusAttr;
+    block.bytes[kDefaultNormalAttrOffset] = kDefaultNormalAttr;
+    block.bytes[kDefaultHighlightAttrOffset] = kDefaultHighlightAttr;
     return block;
 }
 

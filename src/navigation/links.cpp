@@ -3,9 +3,9 @@
 
 #include "common/console.h"
 #include "common/number.h"
-#include "viewer/document.h"
-#include "viewer/renderer.h"
-#include "viewer/viewer.h"
+#include "page/renderer.h"
+#include "status/status.h"
+#include "text/document.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ void JumpToLine(ViewerState& state, uint16_t linkPos) {
                        line <= static_cast<int32_t>(state.LastLine);
     if (!valid) {
         SoundBell();
-        ShowMessage(Text("Invalid line number"));
+        ShowMessage("Invalid line number");
         return;
     }
     ShowPageFrom(state, static_cast<uint16_t>(line));
 }
 
 void FollowDigitLink(ViewerState& state, uint8_t key) {
-    uint16_t p = state.LineTable[state.BottomLine - 22];  // start of the top line
+    uint16_t p = state.LineTable[TopLine(state)];
     uint8_t lineEnds = 0;
     for (; p <= state.EndPos; ++p) {
         // The byte at p is examined here: counted as a line end, or tried as a label.

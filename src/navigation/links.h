@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
 // linkPos is the position of a link code: its digits become SearchText and
 // the line they name the top line; a bad number rings and says so.

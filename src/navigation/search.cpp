@@ -3,16 +3,15 @@
 #include "navigation/search.h"
 
 #include "common/program.h"
+#include "page/renderer.h"
 #include "prompts/field.h"
 #include "screen/display.h"
 #include "screen/video.h"
-#include "viewer/document.h"
-#include "viewer/renderer.h"
-#include "viewer/viewer.h"
+#include "status/status.h"
+#include "text/document.h"
 
 namespace {
 
-constexpr uint8_t kPromptAttr = 0x1E;     // yellow on blue
 constexpr uint8_t kSearchingAttr = 0x1F;  // bright white on blue
 constexpr uint8_t kFieldColumn = 7;
 constexpr uint16_t kLinesAboveMatch = 10;  // the match line stands on row 12
@@ -48,9 +47,8 @@ void Scan(ViewerState& state) {
 
 void RunSearch(ViewerState& state, SearchKind kind) {
     if (kind == SearchKind::Find) {
-        WriteAt(1, kStatusRow, kPromptAttr, Text("Find: "));
-        Program.SearchText =
-            EditField(kFieldColumn, kStatusRow, Program.SearchText, kSearchTextSize, Program.FieldAccepted);
+        WritePrompt(1, "Find: ");
+        EditField(kFieldColumn, kStatusRow, Program.SearchText, kSearchTextSize, Program.FieldAccepted);
         CutTo(Program.SearchText, kSearchTextSize);
         DrawStatusLine();
     }
@@ -64,12 +62,12 @@ void RunSearch(ViewerState& state, SearchKind kind) {
     state.MatchIndex = 1;
     state.NotFound = true;
     state.ScanPos = kind == SearchKind::Find ? static_cast<uint16_t>(state.BodyStart - 1) : state.LastMatchPos;
-    WriteAt(1, kStatusRow, kSearchingAttr, Text("Searching . . . "));
+    WriteAt(1, kStatusRow, kSearchingAttr, "Searching . . . ");
     Scan(state);
     DrawStatusLine();
     ShowPosition(state);
     if (state.NotFound) {
-        ShowMessage(Text("    NOT FOUND  "));
+        ShowMessage("    NOT FOUND  ");
         return;
     }
     state.LastMatchPos = state.ScanPos;
@@ -84,13 +82,11 @@ void RunSearch(ViewerState& state, SearchKind kind) {
 void HighlightMatch(const ViewerState& state, uint8_t attribute) {
     const uint16_t m = LineOf(state, state.ScanPos);
     const uint8_t row = static_cast<uint8_t>(m > kLinesAboveMatch ? kFirstTextRow + kLinesAboveMatch : m + 1);
-    PString one;
-    one.Length = 1;
     for (uint8_t k = 0; k < state.PatternLength; ++k) {
         const uint16_t p = state.MatchPositions[k];
         const uint16_t column = DrawnColumn(state, state.LineTable[m], p);
         if (column > kScreenColumns) continue;
-        one.Chars[0] = TextAt(state, p);
-        WriteAt(static_cast<uint8_t>(column), row, attribute, one);
+        const uint8_t c = TextAt(state, p);
+        WriteAt(static_cast<uint8_t>(column), row, attribute, &c, 1);
     }
 }

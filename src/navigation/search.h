@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
 enum class SearchKind : uint8_t { Find, Repeat };
 

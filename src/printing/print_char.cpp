@@ -2,7 +2,7 @@
 #include "printing/print_char.h"
 
 #include "runtime/runtime.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 

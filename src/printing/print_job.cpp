@@ -3,22 +3,21 @@
 #include "printing/print_job.h"
 
 #include "common/console.h"
+#include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
+#include "common/viewer_state.h"
+#include "page/renderer.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
 #include "prompts/field.h"
 #include "screen/video.h"
-#include "viewer/document.h"
-#include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
+#include "status/status.h"
+#include "text/document.h"
 
 namespace {
 
-constexpr uint8_t kEscKey = 27;
 constexpr uint8_t kFormFeed = 0x0C;
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kBlue = 1;
 
 // Printer status request (INT 17h AH=02h) for the first port, and the bits
 // that must read "not busy, selected" with "out of paper" and "error" clear.
@@ -43,7 +42,7 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
-void WriteDialogText(const PString& text) { WriteAt(1, kStatusRow, MakeAttr(kYellow, kBlue), text); }
+void WriteDialogText(const char* text) { WritePrompt(1, text); }
 
 // Reads raw keys until one of accepted arrives (after upper-casing) and
 // returns it. The two bytes of an extended key are tested like typed ones.
@@ -58,7 +57,7 @@ uint8_t ReadAnswer(const char* accepted) {
 
 void ReportFullDisk() {
     SoundBell();
-    ShowMessage(Text("Out of disk space"));
+    ShowMessage("Out of disk space");
 }
 
 // Closes PrintOutput. A file's last buffer is written here, so a failure
@@ -81,7 +80,7 @@ bool FileExists(const PString& name) {
 bool ChooseDestination(PrintJob& job) {
     job.OutputToFile = false;
     if (!Program.FileAllowed) return true;
-    WriteDialogText(Text("Send to <P>rinter or <F>ile ? "));
+    WriteDialogText("Send to <P>rinter or <F>ile ? ");
     uint8_t key = ReadAnswer("PF\x1B");
     if (key == kEscKey) return false;
     job.OutputToFile = key == 'F';
@@ -91,12 +90,12 @@ bool ChooseDestination(PrintJob& job) {
 
 // Step 3: the whole body or the lines on rows 2 to 24; false on Esc.
 bool ChooseRange(const ViewerState& state, PrintJob& job) {
-    WriteDialogText(Text("<S>creen only or <W>hole manuscript ? "));
+    WriteDialogText("<S>creen only or <W>hole manuscript ? ");
     uint8_t key = ReadAnswer("SW\x1B");
     if (key == kEscKey) return false;
     job.ScreenOnly = key == 'S';
     if (job.ScreenOnly) {
-        uint16_t top = state.BottomLine > 22 ? state.BottomLine - 22 : 1;
+        uint16_t top = state.BottomLine > kLinesAboveBottom ? TopLine(state) : 1;
         uint16_t last = state.BottomLine < state.LastLine ? state.BottomLine : state.LastLine;
         job.RangeStart = state.LineTable[top];
         job.RangeEnd = state.LineTable[last + 1] - 1;
@@ -108,18 +107,22 @@ bool ChooseRange(const ViewerState& state, PrintJob& job) {
 // The page-length field, offered until it holds a number in range; false on
 // Esc, with PageLength as it stands then.
 bool AskPageLength(ViewerState& state) {
-    WriteDialogText(Text("Printing page length:  "));
-    PString shown = NumberToText(state.PageLength, 0);
+    WriteDialogText("Printing page length:  ");
+    PString entry;
+    Clear(entry);
+    AppendNumber(entry, state.PageLength, 0);
     for (;;) {
-        PString entry = EditField(kPageLengthColumn, kStatusRow, shown, kPageLengthWidth, Program.FieldAccepted);
+        EditField(kPageLengthColumn, kStatusRow, entry, kPageLengthWidth, Program.FieldAccepted);
         if (Program.FieldAccepted == 0) return false;
         int32_t value = 0;
         if (!TextToNumber(entry, value)) {
             state.PageLength = kDefaultPageLength;
-            shown = NumberToText(kDefaultPageLength, 0);
+            Clear(entry);
+            AppendNumber(entry, kDefaultPageLength, 0);
         } else if (value < kMinPageLength || value > kMaxPageLength) {
-            shown = NumberToText(value, 0);
-            CutTo(shown, kPageLengthWidth);
+            Clear(entry);
+            AppendNumber(entry, value, 0);
+            CutTo(entry, kPageLengthWidth);
         } else {
             state.PageLength = static_cast<uint8_t>(value);
             return true;
@@ -133,12 +136,12 @@ bool SetUpPrinter(ViewerState& state, PrintJob& job) {
     if (!job.ScreenOnly) {
         if (!AskPageLength(state)) return false;
         DrawStatusLine();
-        job.PausePerPage = AskYesNo(state, Text("Pause after each page"));
+        job.PausePerPage = AskYesNo(state, "Pause after each page");
     }
-    job.SendPrinterCodes = AskYesNo(state, Text("Send standard Epson printer codes"));
+    job.SendPrinterCodes = AskYesNo(state, "Send standard Epson printer codes");
     ShowPrintingBanner();
-    PString device = Text("LPT1");
-    AssignFile(PrintFileSlot, device.Chars, device.Length);
+    constexpr uint8_t kDevice[] = {'L', 'P', 'T', '1'};
+    AssignFile(PrintFileSlot, kDevice, sizeof kDevice);
     RewriteFile(PrintFileSlot);
     IoResult();  // a printer that fails is not reported
     const uint8_t setPageLength[] = {kPrinterEscape, 'C', state.PageLength};
@@ -149,24 +152,25 @@ bool SetUpPrinter(ViewerState& state, PrintJob& job) {
 // Step 6: style codes, the file name and the overwrite question, then the
 // file created. False when the job ends here; nothing is then open.
 bool SetUpFile(ViewerState& state, PrintJob& job) {
-    job.SendStyleCodes = AskYesNo(state, Text("Send special style characters to file"));
-    WriteDialogText(Text("Send to file: "));
-    PString name = EditField(kFileNameColumn, kStatusRow, Text("OUTFILE"), kFileNameWidth, Program.FieldAccepted);
+    job.SendStyleCodes = AskYesNo(state, "Send special style characters to file");
+    WriteDialogText("Send to file: ");
+    PString name = Text("OUTFILE");
+    EditField(kFileNameColumn, kStatusRow, name, kFileNameWidth, Program.FieldAccepted);
     if (Program.FieldAccepted == 0) return false;
     DrawStatusLine();
     // An empty name would stand for the console; it names no file.
     if (name.Length == 0) {
-        ShowMessage(Text("File not found"));
+        ShowMessage("File not found");
         return false;
     }
-    if (FileExists(name) && !AskYesNo(state, Text("File already exists.  Overwrite"))) return false;
+    if (FileExists(name) && !AskYesNo(state, "File already exists.  Overwrite")) return false;
     AssignFile(PrintFileSlot, name.Chars, name.Length);
     RewriteFile(PrintFileSlot);
     if (IoResult() != 0) {
-        ShowMessage(Text("File not found"));
+        ShowMessage("File not found");
         return false;
     }
-    WriteDialogText(Text("  SENDING TO FILE "));
+    WriteDialogText("  SENDING TO FILE ");
     return true;
 }
 
@@ -190,7 +194,7 @@ bool BreakPage(ViewerState& state, PrintJob& job) {
     if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
-        if (!AskYesNo(state, Text("Continue with next page"))) return false;
+        if (!AskYesNo(state, "Continue with next page")) return false;
         ShowPrintingBanner();
     }
     if (!job.OutputToFile) PrintPageHeader(job);
@@ -238,10 +242,8 @@ void SendRange(ViewerState& state, PrintJob& job) {
 
 }  // namespace
 
-bool AskYesNo(ViewerState& state, const PString& question) {
-    PString text = question;
-    Append(text, " ? (Y/N) ");
-    WriteDialogText(text);
+bool AskYesNo(ViewerState& state, const char* question) {
+    WritePrompt(WritePrompt(1, question), " ? (Y/N) ");
     state.CurrentKey = ReadAnswer("YN");
     DrawStatusLine();
     return state.CurrentKey == 'Y';
@@ -261,7 +263,7 @@ void PrintPageHeader(const PrintJob& job) {
     for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintFileSlot);
 }
 
-void ShowPrintingBanner() { WriteDialogText(Text("  PRINTING (press Esc to cancel)  ")); }
+void ShowPrintingBanner() { WriteDialogText("  PRINTING (press Esc to cancel)  "); }
 
 void PrintDocument(ViewerState& state) {
     PrintJob job = {};
@@ -274,7 +276,7 @@ void PrintDocument(ViewerState& state) {
     if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
         SoundBell();
-        ShowMessage(Text("   PRINTER NOT READY   "));
+        ShowMessage("   PRINTER NOT READY   ");
         return;
     }
     bool opened = job.OutputToFile ? SetUpFile(state, job) : SetUpPrinter(state, job);

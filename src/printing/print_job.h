@@ -16,7 +16,7 @@ void PrintDocument(ViewerState& state);
 
 // question + " ? (Y/N) " on row 25; waits for Y or N (either case; nothing
 // cancels), keeps the answer in CurrentKey and redraws the status row.
-bool AskYesNo(ViewerState& state, const PString& question);
+bool AskYesNo(ViewerState& state, const char* question);
 // The first parallel printer is not busy, selected, has paper and no error.
 bool PrinterReady();
 // The page-number line and five empty lines of the current page.

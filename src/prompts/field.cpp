@@ -1,30 +1,22 @@
 // The line editor field: insert and overwrite typing, cursor keys, Enter and Esc.
 #include "prompts/field.h"
 
+#include "common/keys.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/cursor.h"
 #include "screen/video.h"
-#include "viewer/viewer.h"
+#include "status/status.h"
 
 namespace {
 
 constexpr uint8_t kFieldAttr = 0x1F;  // bright white on blue, on every display
 constexpr uint8_t kFirstFieldChar = 32;
 constexpr uint8_t kLastFieldChar = 125;  // '~' and above are not typeable
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kHomeKey = 71;
-constexpr uint8_t kLeftKey = 75;
-constexpr uint8_t kRightKey = 77;
-constexpr uint8_t kEndKey = 79;
-constexpr uint8_t kInsKey = 82;
-constexpr uint8_t kDelKey = 83;
 
 struct Field {
     PString SavedText;
-    PString FieldText;
+    PString& FieldText;  // the caller's string, edited in place
     uint8_t FieldStart;
     uint8_t Width;
     uint8_t CursorIndex;  // 1-based; the cursor stands on FieldStart + CursorIndex - 1
@@ -37,10 +29,10 @@ void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStar
 
 // The whole field again: its text, then blanks up to the width.
 void RedrawField(const Field& f) {
-    PString image = f.FieldText;
-    CutTo(image, f.Width);
-    while (image.Length < f.Width) Append(image, ' ');
-    WriteAt(f.FieldStart, CursorRow(), TextAttribute(), image);
+    const uint8_t shown = f.FieldText.Length < f.Width ? f.FieldText.Length : f.Width;
+    const uint8_t row = CursorRow();
+    WriteAt(f.FieldStart, row, TextAttribute(), f.FieldText.Chars, shown);
+    FillAt(static_cast<uint8_t>(f.FieldStart + shown), row, TextAttribute(), ' ', static_cast<uint8_t>(f.Width - shown));
 }
 
 void PutFieldChar(Field& f, uint8_t c) {
@@ -72,11 +64,11 @@ void DeleteFieldChar(Field& f) {
 void HandlePlainKey(Field& f, uint8_t code) {
     if (IsFieldChar(code)) {
         PutFieldChar(f, code);
-    } else if (code == kBackspace && f.CursorIndex > 1) {
+    } else if (code == kBackspaceKey && f.CursorIndex > 1) {
         --f.CursorIndex;
         PlaceCursor(f);
         DeleteFieldChar(f);
-    } else if (code == kEscape) {
+    } else if (code == kEscKey) {
         f.FieldText = f.SavedText;  // not redrawn: the caller redraws the row
     }
 }
@@ -84,24 +76,24 @@ void HandlePlainKey(Field& f, uint8_t code) {
 void HandleExtendedKey(Field& f, uint8_t code) {
     const uint8_t length = f.FieldText.Length;
     switch (code) {
-        case kHomeKey:
+        case kScanHome:
             f.CursorIndex = 1;
             break;
-        case kLeftKey:
+        case kScanLeft:
             if (f.CursorIndex <= 1) return;
             --f.CursorIndex;
             break;
-        case kRightKey:
+        case kScanRight:
             if (f.CursorIndex >= f.Width || f.CursorIndex > length) return;
             ++f.CursorIndex;
             break;
-        case kEndKey:
+        case kScanEnd:
             f.CursorIndex = length < f.Width ? static_cast<uint8_t>(length + 1) : f.Width;
             break;
-        case kInsKey:
+        case kScanIns:
             Program.InsertMode = !Program.InsertMode;
             return;
-        case kDelKey:
+        case kScanDel:
             DeleteFieldChar(f);
             return;
         default:
@@ -113,16 +105,14 @@ void HandleExtendedKey(Field& f, uint8_t code) {
 
 }  // namespace
 
-PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t width, uint16_t& accepted) {
-    Field f;
-    f.SavedText = initial;
+void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16_t& accepted) {
+    Field f{text, text, 0, 0, 0, false};
     // The field is written without clipping: keep it on its row.
     const uint8_t room = column <= kScreenColumns ? static_cast<uint8_t>(kScreenColumns + 1 - column) : 1;
     f.Width = width == 0 ? 1 : width > room ? room : width;
     SetTextAttribute(kFieldAttr);
     NormalCursor();
     f.FirstKey = true;
-    f.FieldText = f.SavedText;
     SetCursorPos(column, row);
     f.FieldStart = CursorColumn();
     RedrawField(f);
@@ -145,10 +135,9 @@ PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t w
         } else {
             HandlePlainKey(f, code);
         }
-    } while (code != kEnter && code != kEscape);
+    } while (code != kEnterKey && code != kEscKey);
 
-    accepted = code == kEnter ? 1 : 0;
+    accepted = code == kEnterKey ? 1 : 0;
     HideCursor();
     SetTextAttribute(Program.NormalAttr);
-    return f.FieldText;
 }

@@ -5,8 +5,9 @@
 
 #include "common/pstring.h"
 
-// Edits a field of width cells (1 .. 80, column + width - 1 <= 80) starting
-// with initial (at most width characters). accepted becomes 1 for Enter and 0
-// for Esc. Returns the edited text, or initial after a plain Esc. CurrentAttr
-// is NormalAttr and the cursor hidden afterwards.
-PString EditField(uint8_t column, uint8_t row, const PString& initial, uint8_t width, uint16_t& accepted);
+// Edits text in place in a field of width cells (1 .. 80, column + width - 1
+// <= 80); text starts as the initial value (at most width characters).
+// accepted becomes 1 for Enter and 0 for Esc. Afterwards text is the edited
+// text, or the initial one again after a plain Esc; CurrentAttr is NormalAttr
+// and the cursor hidden.
+void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16_t& accepted);

@@ -5,12 +5,31 @@
 #include "runtime/runtime.h"
 #include "screen/pc.h"
 
-void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const PString& text) {
-    uint16_t offset = static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
-    if (text.Length == 0) return;
+namespace {
+
+uint16_t CellOffset(uint8_t column, uint8_t row) {
+    return static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
+}
+
+}  // namespace
+
+void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const uint8_t* chars, uint8_t length) {
+    uint16_t offset = CellOffset(column, row);
     const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < text.Length; ++i) {
-        const uint16_t cell = static_cast<uint16_t>(high | text.Chars[i]);
+    for (uint8_t i = 0; i < length; ++i) {
+        StoreTextCell(offset, static_cast<uint16_t>(high | chars[i]));
+        offset = static_cast<uint16_t>(offset + kCellBytes);
+    }
+}
+
+void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const char* literal) {
+    WriteAt(column, row, attribute, reinterpret_cast<const uint8_t*>(literal), LiteralLength(literal));
+}
+
+void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t count) {
+    uint16_t offset = CellOffset(column, row);
+    const uint16_t cell = static_cast<uint16_t>((attribute << 8) | c);
+    for (uint8_t i = 0; i < count; ++i) {
         StoreTextCell(offset, cell);
         offset = static_cast<uint16_t>(offset + kCellBytes);
     }

@@ -5,7 +5,7 @@
 #include "common/number.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
@@ -42,9 +42,8 @@ constexpr int32_t kLastScheme = kSchemeCount - 1;
 // The message stands on its own line below wherever the cursor was.
 [[noreturn]] void RefuseColourParameter() {
     WriteConsoleLineEnd();
-    PString message = Text("Valid colours 0..");
-    Append(message, NumberToText(kLastScheme, 0));
-    WriteConsoleText(message);
+    WriteConsoleText("Valid colours 0..");
+    WriteConsoleNumber(kLastScheme, 0);
     WriteConsoleLineEnd();
     BlinkOn(Program.DisplayClass);
     EndProgram(0);
@@ -61,9 +60,10 @@ void ApplyColourScheme(uint8_t scheme) {
 
 void SetUpColours(ViewerState& state) {
     if (IsColourDisplay()) {
-        Program.StatusAttr = BlockByte(kDefaultStatusAttrOffset);
-        Program.NormalAttr = BlockByte(kDefaultNormalAttrOffset);
-        Program.HighlightAttr = BlockByte(kDefaultHighlightAttrOffset);
+        const uint8_t* block = DocumentBlockBytes();
+        Program.StatusAttr = block[kDefaultStatusAttrOffset];
+        Program.NormalAttr = block[kDefaultNormalAttrOffset];
+        Program.HighlightAttr = block[kDefaultHighlightAttrOffset];
     } else {
         ApplyColourScheme(0);
     }

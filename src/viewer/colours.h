@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
 constexpr uint8_t kSchemeCount = 19;  // schemes 0 .. 18
 

@@ -1,21 +1,21 @@
-// The viewer: program start, the key loop with its key tables, row 25's
-// furniture (status line, position indicator, messages) and the exit.
+// The viewer: program start, the key loop with its key tables, and the exit.
 #include "viewer/viewer.h"
 
 #include "common/console.h"
-#include "common/number.h"
+#include "common/keys.h"
 #include "navigation/links.h"
 #include "navigation/search.h"
+#include "page/help.h"
+#include "page/renderer.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
 #include "printing/print_job.h"
 #include "screen/cursor.h"
 #include "screen/display.h"
 #include "screen/video.h"
+#include "status/status.h"
+#include "text/document.h"
 #include "viewer/colours.h"
-#include "viewer/document.h"
-#include "viewer/help.h"
-#include "viewer/renderer.h"
 
 namespace {
 
@@ -23,14 +23,7 @@ namespace {
 ViewerState theViewer;
 
 constexpr uint8_t kDefaultPageLength = 66;
-constexpr uint8_t kMessageAttr = 0xF0;  // black on bright white
-constexpr uint16_t kMessageMs = 2000;
-constexpr uint8_t kSpaceKey = 32;
-constexpr uint8_t kIndicatorColumn = 76;
-constexpr uint8_t kIndicatorWidth = 4;
-constexpr uint8_t kPrintHintColumn = 9;
-constexpr uint8_t kDownArrowGlyph = 25;
-constexpr uint8_t kUpArrowGlyph = 24;
+constexpr uint8_t kTitleTabWidth = 8;
 
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
@@ -50,33 +43,23 @@ void MoveUp(ViewerState& s, uint8_t) {
     DrawRow(s, kFirstTextRow);
 }
 
+// The old bottom line becomes the top line, or the last page is shown.
 void PageDown(ViewerState& s, uint8_t) {
     if (s.BottomLine >= s.LastLine) return;
-    if (s.BottomLine + 22 <= s.LastLine) {
-        s.DrawPos = s.LineTable[s.BottomLine];
-        --s.BottomLine;
-    } else {
-        s.BottomLine = static_cast<uint16_t>(s.LastLine - kTextRows);
-        s.DrawPos = s.LineTable[s.LastLine - 22];
-    }
-    RedrawPage(s);
+    ShowPageFrom(s, s.BottomLine + kPageStep <= s.LastLine ? s.BottomLine : LastPageTop(s));
 }
 
+// The old top line becomes the bottom line, or the first page is shown.
 void PageUp(ViewerState& s, uint8_t) {
-    if (s.BottomLine > 45) {
-        s.BottomLine = static_cast<uint16_t>(s.BottomLine - 45);
-        s.DrawPos = s.LineTable[s.BottomLine + 1];
-        RedrawPage(s);
-    } else {
-        ShowPageFrom(s, 1);
-    }
+    const bool roomAbove = s.BottomLine > kLinesAboveBottom + kPageStep + 1;
+    ShowPageFrom(s, roomAbove ? static_cast<uint16_t>(TopLine(s) - kPageStep) : 1);
 }
 
 void GoHome(ViewerState& s, uint8_t) { ShowPageFrom(s, 1); }
 
 void GoEnd(ViewerState& s, uint8_t) {
     if (s.LastLine <= kTextRows) return;
-    ShowPageFrom(s, static_cast<uint16_t>(s.LastLine - 22));
+    ShowPageFrom(s, LastPageTop(s));
 }
 
 // ---- Commands ------------------------------------------------------------------
@@ -106,18 +89,29 @@ struct KeyBinding {
 constexpr uint8_t kFind = static_cast<uint8_t>(SearchKind::Find);
 constexpr uint8_t kRepeat = static_cast<uint8_t>(SearchKind::Repeat);
 
+constexpr uint8_t Alt(uint8_t digit) { return UpperCase(static_cast<uint8_t>(kScanAlt1 + digit - 1)); }
+
 // Extended keys, and Space.
 const KeyBinding kNavigationTable[] = {
-    {kSpaceKey, MoveDown, 0}, {80, MoveDown, 0},   {72, MoveUp, 0},      {81, PageDown, 0},
-    {73, PageUp, 0},          {71, GoHome, 0},     {132, GoHome, 0},     {79, GoEnd, 0},
-    {86, GoEnd, 0},           {59, Help, 0},       {88, MenuPick, 1},    {89, MenuPick, 2},
-    {90, MenuPick, 3},        {123, MenuPick, 4},  {124, MenuPick, 5},   {125, MenuPick, 6},
-    {126, MenuPick, 7},       {127, MenuPick, 8},  {128, MenuPick, 9},   {129, MenuPick, 0},
+    {kSpaceKey, MoveDown, 0},
+    {kScanDown, MoveDown, 0},
+    {kScanUp, MoveUp, 0},
+    {kScanPgDn, PageDown, 0},
+    {kScanPgUp, PageUp, 0},
+    {kScanHome, GoHome, 0},
+    {kScanCtrlPgUp, GoHome, 0},
+    {kScanEnd, GoEnd, 0},
+    {UpperCase(kScanCtrlPgDn), GoEnd, 0},
+    {kScanF1, Help, 0},
+    {Alt(1), MenuPick, 1}, {Alt(2), MenuPick, 2}, {Alt(3), MenuPick, 3},  // upper-cased from 120 .. 122
+    {Alt(4), MenuPick, 4}, {Alt(5), MenuPick, 5}, {Alt(6), MenuPick, 6},
+    {Alt(7), MenuPick, 7}, {Alt(8), MenuPick, 8}, {Alt(9), MenuPick, 9},
+    {kScanAlt0, MenuPick, 0},
 };
 
 // Plain keys other than Space.
 const KeyBinding kCommandTable[] = {
-    {27, Quit, 0},      {'1', DigitLink, 0}, {'2', DigitLink, 0}, {'3', DigitLink, 0},
+    {kEscKey, Quit, 0},  {'1', DigitLink, 0}, {'2', DigitLink, 0}, {'3', DigitLink, 0},
     {'4', DigitLink, 0}, {'5', DigitLink, 0}, {'6', DigitLink, 0}, {'7', DigitLink, 0},
     {'8', DigitLink, 0}, {'9', DigitLink, 0}, {'F', Search, kFind}, {'R', Search, kRepeat},
     {'P', Print, 0},
@@ -143,25 +137,24 @@ void HandleKey(ViewerState& s) {
 // Row 1: the header's bytes after its first, tabs as 8 blanks, cut at column 80.
 void DrawTitleRow(ViewerState& s) {
     const uint8_t attr = Program.StatusAttr;
-    PString title;
-    Clear(title);
-    for (uint16_t p = 2; p + 2 <= s.BodyStart; ++p) {
-        const uint8_t c = TextAt(s, p);
+    uint8_t column = 1;
+    for (uint16_t p = 2; p + 2 <= s.BodyStart && column <= kScreenColumns; ++p) {
+        uint8_t c = TextAt(s, p);
         if (c == kTab) {
-            for (uint8_t i = 0; i < 8; ++i) Append(title, ' ');
+            const uint8_t room = static_cast<uint8_t>(kScreenColumns + 1 - column);
+            const uint8_t blanks = room < kTitleTabWidth ? room : kTitleTabWidth;
+            FillAt(column, kTitleRow, attr, ' ', blanks);
+            column = static_cast<uint8_t>(column + blanks);
         } else {
-            Append(title, c);
+            WriteAt(column, kTitleRow, attr, &c, 1);
+            ++column;
         }
-        if (title.Length >= kScreenColumns) break;
     }
-    CutTo(title, kScreenColumns);
-    s.DrawColumn = static_cast<uint16_t>(title.Length + 1);
-    WriteAt(1, kTitleRow, attr, title);
-    if (s.DrawColumn <= kScreenColumns) {
-        WriteAt(static_cast<uint8_t>(s.DrawColumn), kTitleRow, attr,
-                RepeatChar(' ', static_cast<uint8_t>(kScreenColumns + 1 - s.DrawColumn)));
+    s.DrawColumn = column;
+    if (column <= kScreenColumns) {
+        FillAt(column, kTitleRow, attr, ' ', static_cast<uint8_t>(kScreenColumns + 1 - column));
     }
-    WriteAt(kScreenColumns, kTitleRow, attr, Text(" "));
+    WriteAt(kScreenColumns, kTitleRow, attr, " ");
 }
 
 }  // namespace
@@ -177,7 +170,7 @@ void DrawTitleRow(ViewerState& s) {
     HideCursor();
     s.PageLength = kDefaultPageLength;
     Program.InsertMode = true;
-    BuildLineIndex(s);
+    BuildLineIndex(s, DocumentBlockBytes());
     s.DrawPos = s.BodyStart;
     // Before any match, Repeat searches like Find.
     s.LastMatchPos = static_cast<uint16_t>(s.BodyStart - 1);
@@ -192,48 +185,10 @@ void DrawTitleRow(ViewerState& s) {
     }
 }
 
-uint8_t GetKey() {
-    const uint8_t code = ReadKey();
-    Program.ExtendedKey = code == 0;
-    return Program.ExtendedKey ? ReadKey() : code;
-}
-
-void DrawStatusLine() {
-    const uint8_t attr = Program.StatusAttr;
-    PString line = RepeatChar(' ', 17);
-    Append(line, "<F>ind, <R>epeat, F1: Help, ");
-    Append(line, kUpArrowGlyph);
-    Append(line, '/');
-    Append(line, kDownArrowGlyph);
-    Append(line, ',');
-    Append(line, "PgUp/Dn,Hm/End, Esc: quit L:  ");
-    WriteAt(1, kStatusRow, attr, line);
-    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(kPrintHintColumn, kStatusRow, attr, Text("<P>rint, "));
-}
-
-void ShowPosition(const ViewerState& s) {
-    const uint8_t saved = TextAttribute();
-    SetTextAttribute(Program.StatusAttr);
-    WriteAt(1, kStatusRow, Program.StatusAttr, Text(s.BottomLine < s.LastLine ? " More.." : " End   "));
-    SetCursorPos(kIndicatorColumn, kStatusRow);
-    WriteConsoleText(NumberToText(s.BottomLine, kIndicatorWidth));
-    WriteAt(kScreenColumns, kStatusRow, Program.StatusAttr, Text(" "));
-    SetTextAttribute(saved);
-}
-
-void ShowMessage(const PString& text) {
-    PString shown = text;
-    Append(shown, ' ');
-    CutTo(shown, kScreenColumns);  // row 25 is the page's last row: nothing may run past it
-    WriteAt(1, kStatusRow, kMessageAttr, shown);
-    Delay(kMessageMs);
-    DrawStatusLine();
-}
-
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);
     SetTextAttribute(s.SavedAttr);
-    for (uint8_t row = 1; row <= kScreenRows; ++row) WriteAt(1, row, s.SavedAttr, RepeatChar(' ', kScreenColumns));
+    for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(1, row, s.SavedAttr, ' ', kScreenColumns);
     SetCursorPos(1, 1);
     NormalCursor();
     EndProgram(0);
@@ -251,7 +206,9 @@ void ShowMessage(const PString& text) {
     // A block the index cannot hold is refused before the screen is touched.
     const BlockProblem problem = CheckDocumentBlock(DocumentBlockBytes());
     if (problem != BlockProblem::None) {
-        WriteConsoleText(DescribeBlockProblem(problem));
+        PString description;
+        DescribeBlockProblem(problem, description);
+        WriteConsoleText(description);
         WriteConsoleLineEnd();
         EndProgram(1);
     }

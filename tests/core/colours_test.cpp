@@ -37,7 +37,7 @@ TEST(Colours, DefaultsDependOnTheDisplay) {
         const bool mono = adapter == sim::Adapter::Mda;
         ExpectColours(r, mono ? kSchemes[0] : Colours{0x1F, 0x1B, 0x90}, reader::AdapterName(adapter));
     }
-    const sim::SimResult other = reader::RunBlock(reader::MakeBlock(kDoc, 0x9F, 0x1E, 0x1A), "");
+    const sim::SimResult other = reader::RunBlock(blockfile::Build(kDoc, 0x9F, 0x1E, 0x1A), "");
     ExpectColours(other, {0x1E, 0x1A, 0x9F}, "the block's own bytes");
 }
 

@@ -93,18 +93,18 @@ TEST(DocumentBlock, RefusesBlocksOutsideTheLimits) {
         std::vector<uint8_t> block;
         const char* message;
     };
-    std::vector<uint8_t> zero = reader::MakeBlock("Body\r");
+    std::vector<uint8_t> zero = blockfile::Build("Body\r");
     zero[0] = zero[1] = 0;
-    std::vector<uint8_t> tooLong = reader::MakeBlock("Body\r");
+    std::vector<uint8_t> tooLong = blockfile::Build("Body\r");
     tooLong[0] = 10002 & 0xFF;
     tooLong[1] = 10002 >> 8;
     const Refusal refusals[] = {
         {"text end 0", zero, "Document block damaged: text end is 0"},
         {"text end 10002", tooLong, "Document block damaged: text longer than 10000 bytes"},
-        {"6999 line ends", reader::MakeBlock(std::string(6999, '\r')), "Document block damaged: more than 6998 lines"},
-        {"6998 line ends and an open line", reader::MakeBlock(std::string(6998, '\r') + "x"),
+        {"6999 line ends", blockfile::Build(std::string(6999, '\r')), "Document block damaged: more than 6998 lines"},
+        {"6998 line ends and an open line", blockfile::Build(std::string(6998, '\r') + "x"),
          "Document block damaged: more than 6998 lines"},
-        {"header without CR", reader::MakeBlock("#Title without end"),
+        {"header without CR", blockfile::Build("#Title without end"),
          "Document block damaged: header line has no line end"},
     };
     for (const Refusal& c : refusals) {
@@ -119,14 +119,14 @@ TEST(DocumentBlock, RefusesBlocksOutsideTheLimits) {
 
 TEST(DocumentBlock, AcceptsTheLargestIndex) {
     // 6,998 line ends fill the table exactly; End shows the last of them.
-    const sim::SimResult r = reader::RunBlock(reader::MakeBlock(std::string(6997, '\r') + "Last\r"), "End");
+    const sim::SimResult r = reader::RunBlock(blockfile::Build(std::string(6997, '\r') + "Last\r"), "End");
     EXPECT_EQ(Trimmed(r, 24), "Last");
     EXPECT_EQ(reader::Cells(r, 25, 76, 4), "6998");
     // A text of 10,000 bytes (TextEnd 10,001) is read to its last byte; its
     // wide middle line is cut at column 80.
     const std::string full = "Line 1\r" + std::string(10000 - 7 - 6, 'a') + "\rTail\r";
     ASSERT_EQ(full.size(), 10000u);
-    const sim::SimResult big = reader::RunBlock(reader::MakeBlock(full), "");
+    const sim::SimResult big = reader::RunBlock(blockfile::Build(full), "");
     EXPECT_EQ(big.RowText(3), std::string(80, 'a'));
     EXPECT_EQ(Trimmed(big, 4), "Tail");
 }

@@ -1,4 +1,4 @@
-// Test helpers: document blocks from texts, one reader run, screen queries.
+// Test helpers: one reader run over a document made in the test, screen queries.
 #include "reader_run.h"
 
 #include <algorithm>
@@ -6,20 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace reader {
-
-std::vector<uint8_t> MakeBlock(const std::string& text, uint8_t status, uint8_t normal, uint8_t highlight) {
-    std::vector<uint8_t> block(10011, ' ');
-    const size_t textEnd = text.size() + 1;
-    block[0] = static_cast<uint8_t>(textEnd & 0xFF);
-    block[1] = static_cast<uint8_t>(textEnd >> 8);
-    block[2] = 5;
-    std::fill(block.begin() + 3, block.begin() + 8, 'Z');
-    std::copy_n(text.begin(), std::min<size_t>(text.size(), 10000), block.begin() + 8);
-    block[10008] = status;
-    block[10009] = normal;
-    block[10010] = highlight;
-    return block;
-}
 
 std::string NumberedLines(int count, const std::string& header) {
     std::string text = header.empty() ? "" : header + "\r";
@@ -60,11 +46,11 @@ sim::SimResult RunBlock(const std::vector<uint8_t>& block, const std::string& ke
 
 sim::SimResult RunReader(const std::string& text, const std::string& keys, sim::Adapter adapter,
                          const std::vector<std::string>& params) {
-    return RunBlock(MakeBlock(text), keys, adapter, params);
+    return RunBlock(blockfile::Build(text), keys, adapter, params);
 }
 
 std::string MessageRow(const std::string& text, const std::string& keys) {
-    sim::SimConfig config = Config(MakeBlock(text), keys, sim::Adapter::Vga, {});
+    sim::SimConfig config = Config(blockfile::Build(text), keys, sim::Adapter::Vga, {});
     config.every = true;
     const std::string output = sim::Run(config).output;
     size_t at = output.find("--- delay 2000\n");

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/block_file.h"
 #include "platform/sim/sim.h"
 
 namespace reader {
-
-// A 10,011-byte block: TextEnd, the marker, the text, blank padding and the
-// three colour bytes (status, normal, highlight).
-std::vector<uint8_t> MakeBlock(const std::string& text, uint8_t status = 0x90, uint8_t normal = 0x1F,
-                               uint8_t highlight = 0x1B);
 
 // "Line 1\rLine 2\r...Line n\r" behind an optional header line (without its CR).
 std::string NumberedLines(int count, const std::string& header = "");

@@ -32,6 +32,35 @@ TEST(Screen, DetectsEachAdapter) {
     }
 }
 
+// Every video BIOS request of the start-up, in order: the mode, then on a
+// colour adapter up to three probes that stop at the first one answered (VGA
+// answers the state-buffer size, EGA only the configuration request), made
+// once for the video writer and again for the viewer's display class; then
+// the blink switch of an EGA/VGA and the hidden cursor.
+TEST(Screen, ProbesEachAdapterInOrderAndStopsAtTheFirstAnswer) {
+    const std::string mode = "AX=0F00 BX=0000 CX=0000";
+    const std::string stateSize = "AX=1C00 BX=0000 CX=0007";
+    const std::string addressing = "AX=1200 BX=0032 CX=0000";
+    const std::string information = "AX=1200 BX=0010 CX=FFFF";
+    const std::string blinkOff = "AX=1003 BX=0000 CX=0000";
+    const std::string hideCursor = "AX=0100 BX=0000 CX=0E00";
+    const struct {
+        sim::Adapter adapter;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {sim::Adapter::Mda, {mode, hideCursor}},
+        {sim::Adapter::Cga,
+         {mode, stateSize, addressing, information, stateSize, addressing, information, hideCursor}},
+        {sim::Adapter::Ega,
+         {mode, stateSize, addressing, information, stateSize, addressing, information, blinkOff, hideCursor}},
+        {sim::Adapter::Vga, {mode, stateSize, stateSize, blinkOff, hideCursor}},
+    };
+    for (const auto& c : cases) {
+        const sim::SimResult r = RunReader(reader::NumberedLines(5), "", c.adapter);
+        EXPECT_EQ(r.videoRequests, c.requests) << reader::AdapterName(c.adapter);
+    }
+}
+
 TEST(Screen, FieldShowsTheNormalCursorAndHidesItAgain) {
     for (const AdapterCase& c : kAdapterCases) {
         const sim::SimResult open = RunReader(reader::NumberedLines(10), "F \"ab\"", c.adapter);

@@ -2,6 +2,8 @@
 // messages and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reader_run.h"
 
 using reader::RunReader;
@@ -139,6 +141,20 @@ TEST(Exit, CtrlBreakRunsTheExitSequence) {
         EXPECT_EQ(r.RowText(2), std::string(80, ' ')) << keys;
         EXPECT_EQ(r.cursorStart, 6) << keys;
     }
+}
+
+// A Ctrl-Break typed while a message shows is taken at the next key read:
+// the message keeps its two seconds, then the exit sequence runs.
+TEST(Exit, CtrlBreakDuringTheMessageWaitsForItsEnd) {
+    const sim::SimResult r = RunReader(reader::NumberedLines(30), "F \"zz\" Enter +Ctrl-Break");
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exitCode, 0);
+    const auto message = std::find(r.events.begin(), r.events.end(), "delay 2000");
+    const auto blinkOn = std::find(r.events.begin(), r.events.end(), "int10 1003 bl=01");
+    ASSERT_NE(message, r.events.end()) << "NOT FOUND was shown";
+    ASSERT_NE(blinkOn, r.events.end()) << "blinking restored";
+    EXPECT_LT(message, blinkOn);
+    EXPECT_EQ(r.RowText(25), std::string(80, ' '));
 }
 
 TEST(Exit, RunsStartFromProgramStartValues) {

@@ -51,6 +51,22 @@ TEST(PrintFile, ExistingFileKeptOrReplaced) {
     EXPECT_EQ(Export(Doc('f', 2), "P F W N Enter y", "OUTFILE", &old).content, Printed(1, 2));
 }
 
+// Ctrl-Break during an export ends the program through the exit sequence;
+// the file holds a beginning of the export and nothing else.
+TEST(PrintFile, CtrlBreakWhileSendingEndsTheProgram) {
+    TempDir dir;
+    sim::SimConfig config = Config(Doc('f', 60), "P F W N \"out.txt\" Enter +Ctrl-Break");
+    config.dir = dir.path.string();
+    const sim::SimResult r = sim::Run(config);
+    EXPECT_EQ(r.fault, "");
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.events.back(), "cursor 6 7") << "the exit sequence ran";
+    ASSERT_TRUE(dir.Has("out.txt"));
+    const std::string whole = Printed(1, 60);
+    EXPECT_TRUE(StartsWith(whole, dir.Read("out.txt")));
+}
+
 // An empty name, a folder that is not there and a name that is a folder are
 // all refused alike, without a bell, and nothing is written.
 TEST(PrintFile, NameThatCannotBeCreated) {

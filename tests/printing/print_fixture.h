@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "platform/host/block_file.h"
 #include "platform/sim/sim.h"
 
 namespace printing_test {
-
-inline std::vector<uint8_t> Block(const std::string& text) {
-    return docpack::MakeBlock(std::vector<uint8_t>(text.begin(), text.end()), docpack::Colours{});
-}
 
 // "Line first" .. "Line last", each ending with a CR.
 inline std::string Body(int first, int last) {
@@ -76,7 +72,7 @@ struct TempDir {
 
 inline sim::SimConfig Config(const std::string& text, const std::string& keys) {
     sim::SimConfig config;
-    config.block = Block(text);
+    config.block = blockfile::Build(text);
     std::string error;
     EXPECT_TRUE(sim::ParseKeys(keys, config.keys, error)) << keys << ": " << error;
     return config;

@@ -179,6 +179,20 @@ TEST(PrintJob, ExtendedKeyBytesTestedAlone) {
     EXPECT_EQ(result.lpt1, "");
 }
 
+// Ctrl-Break mid-job ends the program at the next key test, through the exit
+// sequence: the printer has what went out before it and nothing after. Here
+// the break comes with the answer to the second page's pause, one character
+// into that page.
+TEST(PrintJob, CtrlBreakWhileSendingEndsTheProgram) {
+    const sim::SimResult r = sim::Run(Config(Doc('p', 60), "P W Enter Y N Y +Ctrl-Break"));
+    EXPECT_EQ(r.fault, "");
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lpt1, SetPageLength(66) + Header(1) + Printed(1, 54) + "\f" + Header(2) + "L");
+    EXPECT_EQ(r.events.back(), "cursor 6 7") << "the exit sequence ran";
+    EXPECT_EQ(r.RowText(25), std::string(80, ' '));
+}
+
 TEST(PrintJob, EscWhileSendingStopsAfterHeader) {
     EXPECT_EQ(RunReader(Doc('p', 55), "P W Enter N N +Esc").lpt1, SetPageLength(66) + Header(1));
     EXPECT_EQ(RunReader(Doc('p', 55), "P S N +Esc").lpt1, SetPageLength(66) + Header(1));

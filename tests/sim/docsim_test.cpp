@@ -30,11 +30,11 @@ protected:
         char pattern[] = "/tmp/docsim.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        std::vector<uint8_t> block = harness::Block("first line\rsecond\r");
-        std::ofstream(dir + "/doc.blk", std::ios::binary).write(reinterpret_cast<const char*>(block.data()), 10011);
+        std::vector<uint8_t> block = blockfile::Build("first line\rsecond\r");
+        std::ofstream(dir + "/doc.blk", std::ios::binary).write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
         std::ofstream reader(dir + "/reader.exe", std::ios::binary);
         reader << std::string(700, '\x90');
-        reader.write(reinterpret_cast<const char*>(block.data()), 10011);
+        reader.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
         reader << "tail";
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }

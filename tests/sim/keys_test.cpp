@@ -1,6 +1,8 @@
 // Key tokens, adapter names and the search for a document block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 
 namespace {
@@ -129,14 +131,16 @@ TEST(Adapters, NamesAreTheFourKinds) {
 }
 
 TEST(FindBlock, ExactSizeOrOneMarker) {
-    std::vector<uint8_t> block = harness::Block("hello\r"), found;
+    std::vector<uint8_t> block = blockfile::Build("hello\r"), found;
     std::string error;
     ASSERT_TRUE(sim::FindBlock(block, found, error));
     EXPECT_EQ(found, block);
 
-    std::vector<uint8_t> program(300, 0x90);
-    program.insert(program.end(), block.begin(), block.end());
-    program.insert(program.end(), 50, 0xCC);
+    // Laid out in place: GCC 12's -Warray-bounds misjudges an insert after a
+    // vector of known size.
+    std::vector<uint8_t> program(300 + block.size() + 50, 0xCC);
+    std::fill_n(program.begin(), 300, 0x90);
+    std::copy(block.begin(), block.end(), program.begin() + 300);
     ASSERT_TRUE(sim::FindBlock(program, found, error)) << error;
     EXPECT_EQ(found, block);
 
@@ -154,7 +158,7 @@ TEST(FindBlock, ExactSizeOrOneMarker) {
 // The search's edges: a block flush with either end of the file, one byte
 // short of the end, among Z bytes, and markers where no block fits.
 TEST(FindBlock, EdgesOfTheFile) {
-    const std::vector<uint8_t> block = harness::Block("hello\r");
+    const std::vector<uint8_t> block = blockfile::Build("hello\r");
     const std::vector<uint8_t> marker = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
     const auto Bytes = [](size_t n, uint8_t b) { return std::vector<uint8_t>(n, b); };
     struct Case {

@@ -1,6 +1,7 @@
 // The stand-in reader behind StartReader and HandleBreak in the simulator's tests.
 #include "standin.h"
 
+#include "document/block.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
 
@@ -17,11 +18,11 @@ void WriteText(unsigned short segment, int column, int row, const char* text, ui
 
 void ShowDocument(unsigned short segment) {
     const uint8_t* block = DocumentBlockBytes();
-    int textEnd = block[0] | block[1] << 8;
+    int textEnd = ReadTextEnd(block);
     int row = 2, column = 1;
-    for (int pos = 1; pos < textEnd && pos <= 10000 && row <= 24; ++pos) {
-        uint8_t c = block[7 + pos];
-        if (c == 13) {
+    for (int pos = 1; pos < textEnd && pos <= kTextAreaSize && row <= 24; ++pos) {
+        uint8_t c = block[kTextAreaOffset - 1 + pos];
+        if (c == kLineEnd) {
             ++row;
             column = 1;
             continue;

@@ -1,5 +1,6 @@
-// The DocumentBlock as docpack sees it: layout, building a block from text
-// and colours, finding the block in a built reader, and the reader's index.
+// The DocumentBlock as docpack sees it: building a block from text and
+// colours, finding the block in a built reader, and the reader's index of a
+// text of any length (for the checks, also over the reader's limits).
 #pragma once
 
 #include <cstddef>
@@ -7,37 +8,43 @@
 #include <string>
 #include <vector>
 
+#include "common/program.h"
+#include "document/block.h"
+
 namespace docpack {
 
-constexpr size_t kBlockSize = 10011;
-constexpr size_t kMarkerOffset = 2;     // length byte 5, then "ZZZZZ"
-constexpr size_t kTextAreaOffset = 8;
-constexpr size_t kTextAreaSize = 10000;
-constexpr size_t kMaxBodyLineEnds = 6998;  // the reader's line table holds LastLine + 2
+// The layout, codes and limits are the reader's own (document/block.h).
+using ::kBlockSize;
+using ::kMarkerOffset;
+using ::kTextAreaOffset;
+using ::kTextAreaSize;
+using ::kTab;
+using ::kLinkCode;
+using ::kUnderlineOn;
+using ::kUnderlineOff;
+using ::kBoldOff;
+using ::kBoldOn;
+using ::kItalicOn;
+using ::kItalicOff;
+using ::IsAttributeCode;
+using ::IsDigit;
+using ::IsHeaderByte;
+constexpr uint8_t kCr = kLineEnd;
+constexpr size_t kMaxBodyLineEnds = kMaxLineEnds;
+constexpr int kMaxMenuPicks = kMenuPickSize;
+constexpr int kMenuPickLines = ::kMenuPickLines;
 constexpr size_t kMaxHeaderBytes = 255;
-constexpr int kMaxMenuPicks = 9;
-constexpr int kMenuPickLines = 99;      // picks come from body lines 1-99
 constexpr int kScreenColumns = 80;
-constexpr size_t kMaxLinkDigits = 28;   // the reader keeps no more of a link's digits
-
-enum : uint8_t {
-    kTab = 9, kCr = 13, kLinkCode = 15,
-    kUnderlineOn = 3, kUnderlineOff = 4, kBoldOff = 5, kBoldOn = 6,
-    kItalicOn = 16, kItalicOff = 17,
-};
+constexpr size_t kMaxLinkDigits = kSearchTextSize;  // the reader keeps no more of a link's digits
 
 struct Colours {
-    uint8_t status = 0x90;
-    uint8_t normal = 0x1F;
-    uint8_t highlight = 0x1B;
+    uint8_t status = kDefaultStatusAttr;
+    uint8_t normal = kDefaultNormalAttr;
+    uint8_t highlight = kDefaultHighlightAttr;
     bool operator==(const Colours& o) const {
         return status == o.status && normal == o.normal && highlight == o.highlight;
     }
 };
-
-bool IsAttributeCode(uint8_t byte);
-bool IsDigit(uint8_t byte);
-bool IsHeaderByte(uint8_t byte);  // '#', 'f' or 'p' in Text[1]
 
 // A block of kBlockSize bytes holding text (at most kTextAreaSize bytes).
 std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, const Colours& colours);

@@ -1,4 +1,4 @@
-// The four commands and their command line. Output files appear whole or not
+// The commands and their command line. Output files appear whole or not
 // at all: each is written beside its target and renamed over it at the end.
 #include "commands.h"
 
@@ -18,10 +18,12 @@
 #include "base.h"
 #include "block.h"
 #include "extract.h"
+#include "html.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "source.h"
+#include "text/document.h"
 
 namespace docpack {
 
@@ -39,6 +41,8 @@ const char kHelp[] =
       the source of a block or a reader
   docpack check SOURCE [--raw]
       validate and report, write nothing
+  docpack html SOURCE -o PAGE.html [colour options] [--raw]
+      one web page that reads SOURCE, offline too; its title the document's
   docpack --help | --version
 
   --status HEX --normal HEX --highlight HEX   the block's default colours
@@ -315,7 +319,7 @@ std::string TitleRow(const std::vector<uint8_t>& text) {
 
 void PrintSummary(const std::string& name, const PackResult& r, std::ostream& out) {
     const TextIndex index = IndexText(r.text);
-    out << name << ": " << r.text.size() << " of 10000 bytes used, "
+    out << name << ": " << r.text.size() << " of " << kTextAreaSize << " bytes used, "
         << kTextAreaSize - r.text.size() << " free\n";
     if (index.hasHeader) {
         const char kind = static_cast<char>(r.text[0]);
@@ -325,7 +329,7 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
     } else {
         out << "header: none (no title, no printing)\n";
     }
-    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of 6998 line ends)\n";
+    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of " << kMaxBodyLineEnds << " line ends)\n";
     out << "colours: status " << Hex(r.colours.status) << ", normal " << Hex(r.colours.normal)
         << ", highlight " << Hex(r.colours.highlight) << "\n";
     out << "menu picks: " << index.menuPicks.size() << "\n";
@@ -359,10 +363,23 @@ int Deliver(const std::string& path, const std::string& data, mode_t mode, std::
     return WriteOutput(path, data, mode, err) ? 0 : 1;
 }
 
+// The last word on a block before it is written: the reader's own start-up
+// check, so docpack never writes a block the reader would refuse.
+bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
+    const BlockProblem problem = CheckDocumentBlock(block.data());
+    if (problem == BlockProblem::None) return true;
+    PString why;
+    DescribeBlockProblem(problem, why);
+    err << "docpack: the reader would refuse the block (" << std::string(why.Chars, why.Chars + why.Length)
+        << "); nothing written\n";
+    return false;
+}
+
 int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
     if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (!ReaderAccepts(block, err)) return 1;
     return Deliver(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), out, err);
 }
 
@@ -397,6 +414,7 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     PackResult result;
     if (!Pack(cl, sourcePath, in, result, err)) return 1;
     const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (!ReaderAccepts(block, err)) return 1;
     std::copy(block.begin(), block.end(), reader.begin() + static_cast<long>(offset));
     if (reader.size() != kBlockSize && FindMarkers(reader).size() != 1) {
         err << "docpack: the patched copy of " << readerPath
@@ -406,6 +424,17 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     struct stat info {};
     if (stat(readerPath.c_str(), &info) != 0) info.st_mode = NewFileMode();
     return Deliver(*cl.output, std::string(reader.begin(), reader.end()), info.st_mode & 07777, out, err);
+}
+
+int Html(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
+    PackResult result;
+    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    std::string page, why;
+    if (!MakeWebPage(WebBasePage(), MakeBlock(result.text, result.colours), page, why)) {
+        err << "docpack: " << why << "; nothing written\n";
+        return 1;
+    }
+    return Deliver(*cl.output, page, NewFileMode(), out, err);
 }
 
 int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -530,6 +559,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         {"patch", 2, 1, true, true, true, "docpack patch [READER] SOURCE -o OUTPUT"},
         {"extract", 1, 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
         {"check", 1, 1, false, false, true, "docpack check SOURCE"},
+        {"html", 1, 1, true, true, true, "docpack html SOURCE -o PAGE.html"},
     };
     const Shape* shape = nullptr;
     for (const Shape& s : kShapes) {
@@ -557,6 +587,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (cl.command == "build") return Build(cl, in, out, err);
     if (cl.command == "patch") return Patch(cl, in, out, err);
     if (cl.command == "extract") return Extract(cl, in, out, err);
+    if (cl.command == "html") return Html(cl, in, out, err);
     return Check(cl, in, out, err);
 }
 

@@ -1,4 +1,4 @@
-// The docpack command line: build, patch, extract and check.
+// The docpack command line: build, patch, extract, check and html.
 #pragma once
 
 #include <iosfwd>

@@ -3,6 +3,7 @@
 #include "extract.h"
 
 #include "platform/host/cp437.h"
+#include "text/document.h"
 
 namespace docpack {
 
@@ -108,13 +109,15 @@ std::vector<std::string> BlockConcerns(const uint8_t* block) {
     }
     const std::vector<uint8_t> text(block + kTextAreaOffset, block + kTextAreaOffset + textEnd - 1);
     const TextIndex index = IndexText(text);
-    if (index.hasHeader && !index.headerTerminated) {
+    // The reader's own start-up check judges what the reader refuses.
+    const BlockProblem problem = CheckDocumentBlock(block);
+    if (problem == BlockProblem::OpenHeader) {
         concerns.push_back("the header line has no line end; build refuses such a text");
     }
     if (index.hasHeader && index.headerEnd > kMaxHeaderBytes) {
         concerns.push_back("the header line is over 255 bytes; build refuses it");
     }
-    if (index.lastLine > kMaxBodyLineEnds) {
+    if (problem == BlockProblem::TooManyLines) {
         concerns.push_back("the body has more than 6,998 lines; the reader and build refuse it");
     }
     return concerns;

@@ -108,6 +108,9 @@ void EnableInterrupts() {
 
 void CallVideoBios(BiosRegisters& regs) {
     sim::Touch();
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "AX=%04X BX=%04X CX=%04X", regs.ax, regs.bx, regs.cx);
+    TheMachine().result->videoRequests.push_back(asked);
     switch (HighByte(regs.ax)) {
     case 0x0F:  // current mode, 80 columns, page 0
         regs.ax = static_cast<uint16_t>(80 << 8 | TheMachine().videoMode);

@@ -2,6 +2,8 @@
 // the document block found in a file.
 #include <cstring>
 
+#include "common/keys.h"
+#include "platform/host/block_file.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
@@ -15,12 +17,12 @@ struct NamedKey {
 
 // Keys with a name of their own; the numbered families are built below.
 const NamedKey kNamedKeys[] = {
-    {"Esc", 27, false},      {"Enter", 13, false},     {"Backspace", 8, false},
-    {"Tab", 9, false},       {"Space", 32, false},     {"Up", 72, true},
-    {"Down", 80, true},      {"Left", 75, true},       {"Right", 77, true},
-    {"PgUp", 73, true},      {"PgDn", 81, true},       {"Home", 71, true},
-    {"End", 79, true},       {"Ins", 82, true},        {"Del", 83, true},
-    {"Ctrl-PgUp", 132, true}, {"Ctrl-PgDn", 118, true},
+    {"Esc", kEscKey, false},          {"Enter", kEnterKey, false},       {"Backspace", kBackspaceKey, false},
+    {"Tab", 9, false},                {"Space", kSpaceKey, false},       {"Up", kScanUp, true},
+    {"Down", kScanDown, true},        {"Left", kScanLeft, true},         {"Right", kScanRight, true},
+    {"PgUp", kScanPgUp, true},        {"PgDn", kScanPgDn, true},         {"Home", kScanHome, true},
+    {"End", kScanEnd, true},          {"Ins", kScanIns, true},           {"Del", kScanDel, true},
+    {"Ctrl-PgUp", kScanCtrlPgUp, true}, {"Ctrl-PgDn", kScanCtrlPgDn, true},
 };
 
 // Scan codes of the letter keys A..Z, for Alt-A..Alt-Z.
@@ -59,7 +61,7 @@ int HexDigit(char c) {
 // Function keys F1..F10 with a prefix: the scan code of F1 in that family.
 bool FunctionKey(const std::string& token, SimKey& key) {
     static const struct { const char* prefix; uint8_t first; } kFamilies[] = {
-        {"F", 59}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
+        {"F", kScanF1}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
     for (const auto& family : kFamilies) {
         size_t length = std::strlen(family.prefix);
         if (token.size() <= length || !SameName(token.substr(0, length), family.prefix)) continue;
@@ -78,8 +80,8 @@ bool AltKey(const std::string& token, SimKey& key) {
     char c = token[4];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if (c >= 'A' && c <= 'Z') key.code = kLetterScan[c - 'A'];
-    else if (c == '0') key.code = 129;
-    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(120 + c - '1');
+    else if (c == '0') key.code = kScanAlt0;
+    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(kScanAlt1 + c - '1');
     else return false;
     key.extended = true;
     return true;
@@ -188,40 +190,21 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
 }
 
 bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
-    if (file.size() == kBlockBytes) {
-        block = file;
-        return true;
+    const blockfile::Location at = blockfile::Locate(file);
+    switch (at.found) {
+        case blockfile::Found::Block:
+            block.assign(file.begin() + static_cast<long>(at.offset),
+                         file.begin() + static_cast<long>(at.offset + kBlockBytes));
+            return true;
+        case blockfile::Found::NoMarker:
+        case blockfile::Found::NoRoom:
+            error = "no document block in the file (no marker with room for a whole block)";
+            return false;
+        case blockfile::Found::SeveralMarkers:
+            error = "more than one document block marker in the file";
+            return false;
     }
-    static const uint8_t kMarker[6] = {5, 'Z', 'Z', 'Z', 'Z', 'Z'};
-    // A marker counts where a whole block fits around it: from offset 2 up to
-    // the last offset that leaves room for the rest of the block. The search
-    // runs on memchr for the first Z, rare in program code, and compares
-    // only there: a megabyte-sized reader takes a fraction of a millisecond.
-    size_t found = 0, count = 0;
-    if (file.size() > kBlockBytes) {
-        const uint8_t* start = file.data();
-        const size_t last = file.size() + 2 - kBlockBytes;
-        for (size_t at = 2; at <= last && count < 2;) {
-            const void* z = std::memchr(start + at + 1, 'Z', last - at + 1);
-            if (!z) break;
-            const size_t candidate = static_cast<size_t>(static_cast<const uint8_t*>(z) - start) - 1;
-            if (std::memcmp(start + candidate, kMarker, sizeof kMarker) == 0) {
-                found = candidate - 2;
-                ++count;
-            }
-            at = candidate + 1;
-        }
-    }
-    if (count == 0) {
-        error = "no document block in the file (no marker with room for a whole block)";
-        return false;
-    }
-    if (count > 1) {
-        error = "more than one document block marker in the file";
-        return false;
-    }
-    block.assign(file.begin() + static_cast<long>(found), file.begin() + static_cast<long>(found + kBlockBytes));
-    return true;
+    return false;
 }
 
 }  // namespace sim

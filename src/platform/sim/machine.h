@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/block.h"
 #include "platform/sim/sim.h"
 
 namespace sim {
@@ -16,7 +17,7 @@ namespace sim {
 constexpr int kPageBytes = 4000;
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-constexpr int kBlockBytes = 10011;
+constexpr int kBlockBytes = kBlockSize;
 constexpr uint8_t kStartupAttribute = 0x07;
 constexpr uint16_t kFirstHandle = 5;  // 0-4 are DOS's own standard handles
 constexpr int kHandleCount = 8;       // open files at once; one more fails with 4

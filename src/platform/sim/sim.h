@@ -47,6 +47,7 @@ struct SimResult {
     std::string fault;                    // non-empty: the program did something a PC would not allow
     uint8_t page[4000] = {};              // final text page: character, attribute per cell
     std::vector<std::string> events;      // the log lines, in order ("out 3D8 09", "bell", ...)
+    std::vector<std::string> videoRequests;  // every INT 10h request as asked, "AX=1C00 BX=0000 CX=0007"
     std::string lpt1;                     // every byte sent to LPT1
     bool cursorVisible = false;           // final cursor shape start <= end
     int cursorStart = 0, cursorEnd = 0;   // final cursor shape

@@ -1,17 +1,12 @@
 // The document block: its start-up check and the one pass that indexes it.
-#include "viewer/document.h"
+#include "text/document.h"
 
 #include "common/number.h"
-#include "platform/platform.h"
 
 namespace {
 
 // Text position 1 is the first byte of the text area.
 constexpr uint16_t kTextBase = kTextAreaOffset - 1;
-
-uint16_t ReadTextEnd(const uint8_t* block) {
-    return static_cast<uint16_t>(block[kTextEndOffset] | (block[kTextEndOffset + 1] << 8));
-}
 
 }  // namespace
 
@@ -33,42 +28,44 @@ BlockProblem CheckDocumentBlock(const uint8_t* block) {
     for (uint16_t j = p; j <= endPos; ++j) {
         if (text[j] == kLineEnd) ++lineEnds;
     }
-    if (p <= endPos && text[endPos] != kLineEnd) ++lineEnds;
+    if (p <= endPos && EndsWithOpenLine(text + p, static_cast<size_t>(endPos + 1 - p))) ++lineEnds;
     if (lineEnds > kMaxLineEnds) return BlockProblem::TooManyLines;
     return BlockProblem::None;
 }
 
-PString DescribeBlockProblem(BlockProblem problem) {
+void DescribeBlockProblem(BlockProblem problem, PString& out) {
+    Clear(out);
+    Append(out, "Document block damaged: ");
     switch (problem) {
         case BlockProblem::NoText:
-            return Text("Document block damaged: text end is 0");
-        case BlockProblem::TextTooLong: {
-            PString s = Text("Document block damaged: text longer than ");
-            Append(s, NumberToText(kTextAreaSize, 0));
-            Append(s, " bytes");
-            return s;
-        }
-        case BlockProblem::TooManyLines: {
-            PString s = Text("Document block damaged: more than ");
-            Append(s, NumberToText(kMaxLineEnds, 0));
-            Append(s, " lines");
-            return s;
-        }
+            Append(out, "text end is 0");
+            return;
+        case BlockProblem::TextTooLong:
+            Append(out, "text longer than ");
+            AppendNumber(out, kTextAreaSize, 0);
+            Append(out, " bytes");
+            return;
+        case BlockProblem::TooManyLines:
+            Append(out, "more than ");
+            AppendNumber(out, kMaxLineEnds, 0);
+            Append(out, " lines");
+            return;
         case BlockProblem::OpenHeader:
-            return Text("Document block damaged: header line has no line end");
+            Append(out, "header line has no line end");
+            return;
         case BlockProblem::None:
             break;
     }
-    return Text("");
+    Clear(out);
 }
 
-uint8_t BlockByte(uint16_t offset) { return DocumentBlockBytes()[offset]; }
-
-void BuildLineIndex(ViewerState& state) {
-    const uint8_t* block = DocumentBlockBytes();
+void BuildLineIndex(ViewerState& state, const uint8_t* block) {
     state.Text = block + kTextBase;
     state.EndPos = static_cast<uint16_t>(ReadTextEnd(block) - 1);
 
+    Program.FileAllowed = false;
+    Program.PrintAllowed = false;
+    Program.MenuPickCount = 0;
     uint16_t p = 1;
     const uint8_t first = TextAt(state, 1);
     if (IsHeaderByte(first)) {
@@ -86,13 +83,14 @@ void BuildLineIndex(ViewerState& state) {
         if (c == kLineEnd) {
             ++n;
             state.LineTable[n] = static_cast<uint16_t>(j + 1);
-        } else if (n <= kMenuPickLines && c == kLinkCode && Program.MenuPickCount < kMenuPickSize) {
+        } else if (c == kLinkCode && IsMenuPick(n, Program.MenuPickCount)) {
             ++Program.MenuPickCount;
             state.MenuPickTable[Program.MenuPickCount] = j;
         }
     }
     // A last line without CR is shown as if one followed at EndPos + 1.
-    if (state.BodyStart <= state.EndPos && state.Text[state.EndPos] != kLineEnd) {
+    if (state.BodyStart <= state.EndPos &&
+        EndsWithOpenLine(state.Text + state.BodyStart, static_cast<size_t>(state.EndPos + 1 - state.BodyStart))) {
         ++n;
         state.LineTable[n] = static_cast<uint16_t>(state.EndPos + 2);
     }

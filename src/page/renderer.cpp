@@ -1,27 +1,24 @@
 // The page renderer: tabs as 8 blanks, attribute codes switching CurrentAttr,
 // link codes and their digits hidden, every row written to column 80.
-#include "viewer/renderer.h"
+#include "page/renderer.h"
 
+#include "common/keys.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/video.h"
-#include "viewer/document.h"
+#include "text/document.h"
 
 namespace {
 
 constexpr uint8_t kTabWidth = 8;
-constexpr uint8_t kUpKey = 72;
 
 void WriteBlanks(uint16_t column, uint8_t row, uint16_t count) {
     if (count == 0) return;
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), RepeatChar(' ', static_cast<uint8_t>(count)));
+    FillAt(static_cast<uint8_t>(column), row, TextAttribute(), ' ', static_cast<uint8_t>(count));
 }
 
 void WriteChar(uint16_t column, uint8_t row, uint8_t c) {
-    PString one;
-    one.Length = 1;
-    one.Chars[0] = c;
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), one);
+    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), &c, 1);
 }
 
 uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
@@ -34,7 +31,7 @@ uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
 void DrawRow(ViewerState& state, uint8_t row) {
     state.DrawColumn = 1;
     if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kUpKey) {
+    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp) {
         WriteBlanks(1, row, kScreenColumns);
         ++state.BottomLine;
         return;

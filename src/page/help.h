@@ -1,7 +1,7 @@
 // The help box shown by F1.
 #pragma once
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
 // Draws the box over the page, waits for any key (consumed), redraws the page.
 void ShowHelp(ViewerState& state);

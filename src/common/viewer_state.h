@@ -4,11 +4,11 @@
 
 #include <stdint.h>
 
-#include "common/pstring.h"
 #include "common/program.h"
+#include "document/block.h"
+#include "common/pstring.h"
 
-constexpr uint16_t kLineTableSize = 7000;  // LastLine + 2 entries are used
-constexpr uint8_t kMenuPickSize = 9;
+constexpr uint16_t kLineTableSize = kMaxLineEnds + 2;  // LastLine + 2 entries are used
 
 struct ViewerState {
     // The document index (BuildLineIndex). Text[p] is text position p,

@@ -1,11 +1,11 @@
 // The help box: the reader's commands over the middle of the page, until a key.
-#include "viewer/help.h"
+#include "page/help.h"
 
 #include "common/program.h"
+#include "page/renderer.h"
 #include "runtime/runtime.h"
 #include "screen/display.h"
 #include "screen/video.h"
-#include "viewer/renderer.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ const HelpLine kSearchLines[] = {
     {20, 10, false, "<F>ind  : find text within the document"},
     {20, 12, false, "<R>epeat: repeat last find operation"},
 };
-const HelpLine kMenuPickLines[] = {
+const HelpLine kMenuPickHelpLines[] = {
     {20, 14, false, "Alt-0   : move to main menu"},
     {20, 16, false, "Alt-1 .. Alt-9 : move directly to main"},
     {37, 17, false, "menu picks"},
 };
-const HelpLine kNoPickLines[] = {
+const HelpLine kNoPickHelpLines[] = {
     {20, 14, false, "Home    : go to start of document"},
     {20, 16, false, "End     : go to end of document"},
 };
@@ -57,16 +57,14 @@ const HelpLine kClosingLines[] = {
 template <size_t N>
 void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
     for (size_t i = 0; i < N; ++i) {
-        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, Text(lines[i].text));
+        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, lines[i].text);
     }
 }
 
 void DrawBox(uint8_t boxAttr) {
-    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) WriteAt(kBoxLeft, row, boxAttr, RepeatChar(' ', kBoxWidth));
-    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) {
-        WriteAt(kBoxLeft - 1, row, kShadowAttr, RepeatChar(kShadeGlyph, 1));
-    }
-    WriteAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, RepeatChar(kShadeGlyph, kBoxWidth));
+    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) FillAt(kBoxLeft, row, boxAttr, ' ', kBoxWidth);
+    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) FillAt(kBoxLeft - 1, row, kShadowAttr, kShadeGlyph, 1);
+    FillAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, kShadeGlyph, kBoxWidth);
 }
 
 // Any key closes the help; it and every key typed ahead are consumed.
@@ -87,14 +85,14 @@ void ShowHelp(ViewerState& state) {
 
     DrawBox(boxAttr);
     WriteLines(kHeadingLines, boxAttr, titleAttr);
-    PString printLine = Text("<P>rint : to send text to printer");
-    if (Program.FileAllowed) Append(printLine, " OR file");
-    WriteAt(20, 8, boxAttr, printLine);
+    constexpr char kPrintLine[] = "<P>rint : to send text to printer";
+    WriteAt(20, 8, boxAttr, kPrintLine);
+    if (Program.FileAllowed) WriteAt(20 + sizeof kPrintLine - 1, 8, boxAttr, " OR file");
     WriteLines(kSearchLines, boxAttr, titleAttr);
     if (Program.MenuPickCount > 0) {
-        WriteLines(kMenuPickLines, boxAttr, titleAttr);
+        WriteLines(kMenuPickHelpLines, boxAttr, titleAttr);
     } else {
-        WriteLines(kNoPickLines, boxAttr, titleAttr);
+        WriteLines(kNoPickHelpLines, boxAttr, titleAttr);
     }
     WriteLines(kClosingLines, boxAttr, titleAttr);
 

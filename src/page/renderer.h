@@ -1,13 +1,31 @@
-// The page renderer: document lines on rows 2 to 24.
+// The page renderer and its arithmetic: document lines on rows 2 to 24, the
+// top line and the page step.
 #pragma once
 
 #include <stdint.h>
 
-#include "viewer/viewer_state.h"
+#include "common/viewer_state.h"
 
+constexpr uint8_t kTitleRow = 1;
+constexpr uint8_t kLeftMargin = 0;  // blank columns before every text row
 constexpr uint8_t kFirstTextRow = 2;
 constexpr uint8_t kLastTextRow = 24;
 constexpr uint8_t kTextRows = 23;
+
+// Page arithmetic. BottomLine is the line on row 24 (blank rows past the end
+// counted), so the top line stands kTextRows - 1 lines above it; PgDn and PgUp
+// move by kPageStep lines, keeping one line of the old page in view.
+constexpr uint8_t kLinesAboveBottom = kTextRows - 1;
+constexpr uint8_t kPageStep = kTextRows - 1;
+// The line on row 2 of the page drawn last; BottomLine must be at least 23.
+inline uint16_t TopLine(const ViewerState& state) {
+    return static_cast<uint16_t>(state.BottomLine - kLinesAboveBottom);
+}
+// The top line of the page that shows the last line on row 24; LastLine must
+// be more than kTextRows - 1.
+inline uint16_t LastPageTop(const ViewerState& state) {
+    return static_cast<uint16_t>(state.LastLine - kLinesAboveBottom);
+}
 
 // Draws the line at DrawPos on row (2 .. 24) in CurrentAttr, all 80 columns;
 // afterwards DrawPos is the next line's start and BottomLine is one more.

@@ -1,0 +1,84 @@
+// The document block: its layout, the character codes of its text and the
+// rules every reader of it shares (header line, unterminated last line, menu
+// picks). One definition for the reader, its document object, docpack, docsim
+// and the tests; freestanding, so the 16-bit core includes it too.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// ---- Layout (offsets from the block start) ---------------------------------
+
+constexpr uint16_t kBlockSize = 10011;
+constexpr uint16_t kTextEndOffset = 0;   // 16-bit little-endian TextEnd: text length + 1
+constexpr uint16_t kMarkerOffset = 2;    // kMarkerLength, then that many kMarkerChar
+constexpr uint8_t kMarkerLength = 5;
+constexpr uint8_t kMarkerChar = 'Z';
+constexpr uint16_t kTextAreaOffset = 8;  // text position 1
+constexpr uint16_t kTextAreaSize = 10000;
+constexpr uint16_t kDefaultStatusAttrOffset = 10008;
+constexpr uint16_t kDefaultNormalAttrOffset = 10009;
+constexpr uint16_t kDefaultHighlightAttrOffset = 10010;
+constexpr uint8_t kDefaultStatusAttr = 0x90;     // black on light blue
+constexpr uint8_t kDefaultNormalAttr = 0x1F;     // white on blue
+constexpr uint8_t kDefaultHighlightAttr = 0x1B;  // light cyan on blue
+
+// ---- Limits ------------------------------------------------------------------
+
+constexpr uint16_t kMaxTextEnd = kTextAreaSize + 1;
+// Body line ends the reader's line table holds, an unterminated last line
+// counted as one; a block with more is refused at start-up.
+constexpr uint16_t kMaxLineEnds = 6998;
+constexpr uint8_t kMenuPickSize = 9;     // Alt-1 .. Alt-9
+constexpr uint16_t kMenuPickLines = 99;  // picks come from body lines 1 .. 99
+
+// ---- Character codes of the text ---------------------------------------------
+
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kLineEnd = 13;
+constexpr uint8_t kLinkCode = 15;
+constexpr uint8_t kUnderlineOn = 3;
+constexpr uint8_t kUnderlineOff = 4;
+constexpr uint8_t kBoldOff = 5;
+constexpr uint8_t kBoldOn = 6;
+constexpr uint8_t kItalicOn = 16;
+constexpr uint8_t kItalicOff = 17;
+
+constexpr bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAttributeCode(uint8_t c) {
+    return c == kUnderlineOn || c == kUnderlineOff || c == kBoldOff || c == kBoldOn || c == kItalicOn ||
+           c == kItalicOff;
+}
+// Underline, bold and italic on switch to the highlight; their offs back to normal.
+constexpr bool IsHighlightOn(uint8_t c) { return c == kUnderlineOn || c == kBoldOn || c == kItalicOn; }
+
+// ---- Rules -------------------------------------------------------------------
+
+// A text whose first byte is one of these opens with a header line, up to its
+// first line end: '#' no printing, 'f' printer or file, 'p' printer only.
+constexpr bool IsHeaderByte(uint8_t c) { return c == '#' || c == 'f' || c == 'p'; }
+
+// A body that does not end with a line end has one line more than it has line
+// ends: the reader acts as if a CR followed its last byte.
+constexpr bool EndsWithOpenLine(const uint8_t* body, size_t bodyLength) {
+    return bodyLength > 0 && body[bodyLength - 1] != kLineEnd;
+}
+
+// A link code in body line `line` is a menu pick when it stands in lines
+// 1 .. kMenuPickLines and fewer than kMenuPickSize picks came before it.
+constexpr bool IsMenuPick(uint32_t line, uint32_t picksBefore) {
+    return line <= kMenuPickLines && picksBefore < kMenuPickSize;
+}
+
+// The block marker starts at p (kMarkerLength + 1 bytes are read).
+inline bool IsMarkerAt(const uint8_t* p) {
+    if (p[0] != kMarkerLength) return false;
+    for (uint8_t i = 1; i <= kMarkerLength; ++i) {
+        if (p[i] != kMarkerChar) return false;
+    }
+    return true;
+}
+
+inline uint16_t ReadTextEnd(const uint8_t* block) {
+    return static_cast<uint16_t>(block[kTextEndOffset] | (block[kTextEndOffset + 1] << 8));
+}

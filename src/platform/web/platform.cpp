@@ -1,0 +1,272 @@
+// The port primitives in the browser: a VGA's text page, ports and BIOS kept
+// in WebAssembly memory for the page script to draw, and the keyboard, the
+// clock, files, the printer and program end handed to the script's imports.
+#include "platform/platform.h"
+
+#define WEB_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
+#define WEB_EXPORT(name) __attribute__((export_name(#name)))
+
+// The script's side. The three marked "suspends" return only after the
+// browser has run (the build lists exactly these for the stack switcher).
+extern "C" {
+WEB_IMPORT(wait_key) uint32_t JsWaitKey();         // suspends until a key; 0 is Ctrl-Break
+WEB_IMPORT(idle_wait) void JsIdleWait();           // suspends until a key or a short timeout
+WEB_IMPORT(pause) void JsPause(uint32_t ms);       // suspends for ms
+WEB_IMPORT(busy_ms) uint32_t JsBusyMs();           // ms since the program last came back from a wait
+WEB_IMPORT(next_key) uint32_t JsNextKey();         // the waiting key, not taken; 0xFFFFFFFF: none
+WEB_IMPORT(take_key) void JsTakeKey();
+WEB_IMPORT(bell) void JsBell();
+WEB_IMPORT(end) void JsEnd(uint32_t exitCode);     // never comes back
+// Files: a handle, or the DOS error code as a negative number.
+WEB_IMPORT(file_open) int32_t JsFileOpen(const char* name, uint32_t forWriting);
+WEB_IMPORT(file_write) uint32_t JsFileWrite(uint32_t handle, const uint8_t* bytes, uint32_t count);
+WEB_IMPORT(file_close) uint32_t JsFileClose(uint32_t handle);
+WEB_IMPORT(file_is_device) uint32_t JsFileIsDevice(uint32_t handle);
+}
+
+namespace {
+
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint16_t kPageBytes = 4000;
+constexpr uint16_t kStatusPort = 0x3DA;
+constexpr uint16_t kModeControlPort = 0x3D8;
+constexpr uint8_t kModeBlinkBit = 0x20;
+constexpr uint8_t kHorizontalRetrace = 0x01;
+constexpr uint8_t kVerticalRetrace = 0x08;
+constexpr uint32_t kNoKey = 0xFFFFFFFFu;
+constexpr uint16_t kBreakKey = 0;
+constexpr uint8_t kPrinterReady = 0x90;
+
+// What the script reads to draw the screen; the layout is shared with it.
+struct Display {
+    uint8_t cells[kPageBytes];  // character, attribute per cell, as at B800:0000
+    uint8_t blink;              // 1: attribute bit 7 blinks, 0: intense background
+    uint8_t cursorStart;        // scan lines of the cursor; start > end hides it
+    uint8_t cursorEnd;
+    uint8_t cursorColumn;       // 1-based
+    uint8_t cursorRow;
+};
+
+// The command line the script fills in before the start: the page's one
+// parameter (from the address) or none.
+struct CommandLine {
+    uint8_t count;
+    uint8_t length;
+    uint8_t text[255];
+};
+
+// The stack switcher's save area: two pointers, then room for the frames of
+// the deepest wait (a few hundred bytes suffice; the rest is margin).
+struct AsyncData {
+    uint32_t start;
+    uint32_t end;
+    uint8_t frames[8192];
+};
+
+Display display;
+CommandLine commandLine;
+AsyncData asyncData;
+uint32_t statusReads;
+// A polling wait yields to the browser after this many empty tests in a row
+// (a print job's tests between characters without output come in short runs).
+constexpr uint32_t kTestsBeforeWaiting = 1000;
+// However the tests come, the browser gets a turn this often.
+constexpr uint32_t kTestsBetweenClockLooks = 256;
+constexpr uint32_t kLongestBusyMs = 200;
+uint32_t testsInARow;
+uint32_t testsSinceClockLook;
+
+}  // namespace
+
+// ---- What the script calls ---------------------------------------------------
+
+extern "C" {
+WEB_EXPORT(docreader_display) Display* WebDisplay() { return &display; }
+WEB_EXPORT(docreader_command_line) CommandLine* WebCommandLine() { return &commandLine; }
+// The script sets the two pointers before each switch.
+WEB_EXPORT(docreader_async_data) AsyncData* WebAsyncData() { return &asyncData; }
+WEB_EXPORT(docreader_start) void WebStart() { StartReader(); }
+}
+
+// ---- Video memory and hardware -----------------------------------------------
+
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+    if (segment != kColourSegment || offset > kPageBytes - 2 || offset % 2) return;
+    display.cells[offset] = LowByte(cell);
+    display.cells[offset + 1] = HighByte(cell);
+}
+
+// The status register walks through display time and retraces, so that any
+// wait for a retrace ends.
+uint8_t ReadPort(uint16_t port) {
+    if (port != kStatusPort) return 0xFF;
+    const uint32_t step = statusReads++;
+    if (step % 32 >= 29) return kVerticalRetrace | kHorizontalRetrace;
+    return step % 4 == 3 ? kHorizontalRetrace : 0;
+}
+
+void WritePort(uint16_t port, uint8_t value) {
+    if (port == kModeControlPort) display.blink = (value & kModeBlinkBit) ? 1 : 0;
+}
+
+void DisableInterrupts() {}
+void EnableInterrupts() {}
+
+namespace {
+
+void SetAl(BiosRegisters& regs, uint8_t al) { regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | al); }
+
+// The VGA BIOS's answers to the requests the core makes; anything else is left
+// unanswered, as a BIOS that does not know it would.
+void AnswerVgaBios(BiosRegisters& regs) {
+    switch (HighByte(regs.ax)) {
+    case 0x0F:  // mode 3, 80 columns, page 0
+        regs.ax = static_cast<uint16_t>(80 << 8 | 3);
+        regs.bx &= 0x00FF;
+        return;
+    case 0x01:
+        display.cursorStart = HighByte(regs.cx);
+        display.cursorEnd = LowByte(regs.cx);
+        return;
+    case 0x10:
+        if (LowByte(regs.ax) == 0x03) display.blink = LowByte(regs.bx) == 1 ? 1 : 0;
+        return;
+    case 0x12:
+        if (LowByte(regs.bx) == 0x10) {  // configuration: colour, 256 KB
+            regs.bx = 0x0003;
+            regs.cx = 0x0009;
+        } else if (LowByte(regs.bx) == 0x32) {  // video addressing
+            SetAl(regs, 0x12);
+        }
+        return;
+    case 0x1C:
+        if (LowByte(regs.ax) == 0x00 && regs.cx == 0x0007) {  // state-buffer size
+            SetAl(regs, 0x1C);
+            regs.bx = 0x0020;
+        }
+        return;
+    default: return;
+    }
+}
+
+}  // namespace
+
+void CallVideoBios(BiosRegisters& regs) { AnswerVgaBios(regs); }
+
+// The browser's print dialog can always take a job: LPT1 is ready.
+void CallPrinterBios(BiosRegisters& regs) {
+    if (HighByte(regs.ax) != 0x02 || regs.dx != 0) return;
+    regs.ax = static_cast<uint16_t>(kPrinterReady << 8 | LowByte(regs.ax));
+}
+
+// ---- Console primitives ------------------------------------------------------
+
+void SetVideoMode80x25() {
+    display.cursorStart = 6;
+    display.cursorEnd = 7;
+}
+
+void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
+    if (left < 1 || top < 1 || right > 80 || bottom > 25 || left > right || top > bottom) return;
+    const uint16_t blank = static_cast<uint16_t>(attribute << 8 | ' ');
+    const size_t width = static_cast<size_t>(right - left + 1) * 2;
+    auto rowAt = [](uint8_t row, uint8_t column) { return display.cells + (row - 1) * 160 + (column - 1) * 2; };
+    uint8_t firstBlank = top, lastBlank = bottom;
+    if (rows == 1 && top < bottom) {
+        for (uint8_t row = top; row < bottom; ++row) __builtin_memcpy(rowAt(row, left), rowAt(row + 1, left), width);
+        firstBlank = bottom;
+    } else if (rows == -1 && top < bottom) {
+        for (uint8_t row = bottom; row > top; --row) __builtin_memcpy(rowAt(row, left), rowAt(row - 1, left), width);
+        lastBlank = top;
+    }
+    for (uint8_t row = firstBlank; row <= lastBlank; ++row) {
+        for (uint8_t column = left; column <= right; ++column) {
+            uint8_t* cell = rowAt(row, column);
+            cell[0] = LowByte(blank);
+            cell[1] = HighByte(blank);
+        }
+    }
+}
+
+void SetCursorPosition(uint8_t column, uint8_t row) {
+    display.cursorColumn = column;
+    display.cursorRow = row;
+}
+
+uint8_t StartupAttribute() { return 0x07; }
+
+void RingBell() { JsBell(); }
+
+// In a polling wait the test yields to the browser now and then, until a key
+// comes or a moment passes.
+bool PollKey(bool polling) {
+    testsInARow = polling ? testsInARow + 1 : 0;
+    if (JsNextKey() == kNoKey && testsInARow >= kTestsBeforeWaiting) {
+        testsInARow = 0;
+        JsIdleWait();
+    } else if (++testsSinceClockLook >= kTestsBetweenClockLooks) {
+        testsSinceClockLook = 0;
+        if (JsBusyMs() >= kLongestBusyMs) JsPause(0);
+    }
+    const uint32_t key = JsNextKey();
+    if (key == kNoKey) return false;
+    if (key == kBreakKey) {
+        JsTakeKey();
+        HandleBreak();
+    }
+    return true;
+}
+
+uint16_t WaitKey() {
+    const uint32_t key = JsWaitKey();
+    if (key == kBreakKey) HandleBreak();
+    return static_cast<uint16_t>(key);
+}
+
+void PauseMs(uint16_t milliseconds) { JsPause(milliseconds); }
+
+// ---- Raw files ---------------------------------------------------------------
+
+namespace {
+
+uint16_t Opened(int32_t answer, uint16_t& handle) {
+    if (answer < 0) return static_cast<uint16_t>(-answer);
+    handle = static_cast<uint16_t>(answer);
+    return 0;
+}
+
+}  // namespace
+
+uint16_t RawOpen(const char* name, uint16_t& handle) {
+    return Opened(JsFileOpen(name, 0), handle);
+}
+
+uint16_t RawCreate(const char* name, uint16_t& handle) {
+    return Opened(JsFileOpen(name, 1), handle);
+}
+
+uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
+    written = static_cast<uint16_t>(JsFileWrite(handle, bytes, count));
+    return 0;
+}
+
+uint16_t RawClose(uint16_t handle) {
+    return static_cast<uint16_t>(JsFileClose(handle));
+}
+
+bool RawIsDevice(uint16_t handle) { return JsFileIsDevice(handle) != 0; }
+
+// ---- Command line, document and program end ---------------------------------
+
+uint8_t ParamCount() { return commandLine.count; }
+
+uint8_t ParamText(uint8_t index, uint8_t* out) {
+    if (index != 1 || commandLine.count < 1) return 0;
+    __builtin_memcpy(out, commandLine.text, commandLine.length);
+    return commandLine.length;
+}
+
+void EndProgram(uint8_t exitCode) {
+    JsEnd(exitCode);
+    __builtin_unreachable();
+}

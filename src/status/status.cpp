@@ -1,0 +1,60 @@
+// Row 25: the key read, the status line, the position indicator, messages and
+// the dialogs' prompt text.
+#include "status/status.h"
+
+#include "common/console.h"
+#include "common/program.h"
+#include "runtime/runtime.h"
+#include "screen/cursor.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr uint8_t kMessageAttr = 0xF0;  // black on bright white
+constexpr uint8_t kPromptAttr = 0x1E;   // yellow on blue
+constexpr uint16_t kMessageMs = 2000;
+constexpr uint8_t kIndicatorColumn = 76;
+constexpr uint8_t kIndicatorWidth = 4;
+constexpr uint8_t kPrintHintColumn = 9;
+constexpr uint8_t kStatusIndent = 17;
+
+}  // namespace
+
+uint8_t GetKey() {
+    const uint8_t code = ReadKey();
+    Program.ExtendedKey = code == 0;
+    return Program.ExtendedKey ? ReadKey() : code;
+}
+
+void DrawStatusLine() {
+    const uint8_t attr = Program.StatusAttr;
+    FillAt(1, kStatusRow, attr, ' ', kStatusIndent);
+    // \x18 and \x19: the up and down arrow glyphs.
+    WriteAt(kStatusIndent + 1, kStatusRow, attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
+    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(kPrintHintColumn, kStatusRow, attr, "<P>rint, ");
+}
+
+void ShowPosition(const ViewerState& state) {
+    const uint8_t saved = TextAttribute();
+    SetTextAttribute(Program.StatusAttr);
+    WriteAt(1, kStatusRow, Program.StatusAttr, state.BottomLine < state.LastLine ? " More.." : " End   ");
+    SetCursorPos(kIndicatorColumn, kStatusRow);
+    WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
+    WriteAt(kScreenColumns, kStatusRow, Program.StatusAttr, " ");
+    SetTextAttribute(saved);
+}
+
+void ShowMessage(const char* text) {
+    // Row 25 is the page's last row: nothing may run past it.
+    const uint8_t length = LiteralLength(text);
+    const uint8_t shown = length < kScreenColumns ? length : kScreenColumns;
+    WriteAt(1, kStatusRow, kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
+    if (shown < kScreenColumns) WriteAt(static_cast<uint8_t>(shown + 1), kStatusRow, kMessageAttr, " ");
+    Delay(kMessageMs);
+    DrawStatusLine();
+}
+
+uint8_t WritePrompt(uint8_t column, const char* text) {
+    WriteAt(column, kStatusRow, kPromptAttr, text);
+    return static_cast<uint8_t>(column + LiteralLength(text));
+}

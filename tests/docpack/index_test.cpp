@@ -1,0 +1,66 @@
+// docpack's index of a text and the reader's own line index agree on every
+// line start and menu pick, so docpack's checks and summary describe what the
+// reader will show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "block.h"
+#include "text/document.h"
+
+namespace docpack {
+namespace {
+
+ViewerState theState;  // static: the line table is large
+
+struct IndexCase {
+    const char* name;
+    std::string text;
+};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const std::string kLink = "\x0f";
+
+TEST(Index, DocpackAndTheReaderAgree) {
+    const IndexCase cases[] = {
+        {"one line", "a\r"},
+        {"unterminated last line", "a\rb"},
+        {"only line ends", "\r\r\r"},
+        {"header only", "#Title\r"},
+        {"header and an open line", "fTitle\rbody"},
+        {"link code in the header", "p" + kLink + "1\rx\r"},
+        {"ten links in line 1", Repeat(kLink + "1 ", 10) + "\r"},
+        {"links in lines 99 and 100", Repeat("\r", 98) + kLink + "1\r" + kLink + "2\r"},
+        {"links side by side, last line open", "a\r" + kLink + kLink + "2" + kLink},
+    };
+    for (const IndexCase& c : cases) {
+        const std::vector<uint8_t> text(c.text.begin(), c.text.end());
+        const std::vector<uint8_t> block = MakeBlock(text, {});
+        ASSERT_EQ(CheckDocumentBlock(block.data()), BlockProblem::None) << c.name;
+        Program = ProgramWide{};
+        BuildLineIndex(theState, block.data());
+        const TextIndex index = IndexText(text);
+
+        EXPECT_EQ(theState.BodyStart - 1u, index.bodyStart) << c.name;
+        ASSERT_EQ(theState.LastLine, index.lastLine) << c.name;
+        for (size_t k = 1; k <= index.lastLine; ++k) {
+            EXPECT_EQ(theState.LineTable[k] - 1u, index.lineStarts[k - 1]) << c.name << ", line " << k;
+        }
+        ASSERT_EQ(Program.MenuPickCount, index.menuPicks.size()) << c.name;
+        for (size_t n = 1; n <= index.menuPicks.size(); ++n) {
+            EXPECT_EQ(theState.MenuPickTable[n] - 1u, index.links[index.menuPicks[n - 1]].position)
+                << c.name << ", pick " << n;
+        }
+        EXPECT_EQ(Program.FileAllowed, text[0] == 'f') << c.name;
+        EXPECT_EQ(Program.PrintAllowed, text[0] == 'p') << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace docpack

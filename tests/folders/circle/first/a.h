@@ -1,0 +1,3 @@
+// One half of a circle the folder check must refuse.
+#pragma once
+#include "second/b.h"
