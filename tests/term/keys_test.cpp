@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnder, ::testing::Values("xterm-256color
 TEST(KeysUnderXterm, SequencesSplitAcrossReads) {
     TypedScreen screen("xterm-256color");
     ASSERT_TRUE(screen.Ready());
-    EXPECT_EQ(screen.KeysInPieces({"\033[2", "9~", "\033[6;", "5~"}, 60), "0:118");
-    EXPECT_EQ(screen.KeysInPieces({"\033]11;rgb:", "0/0/0\033", "\\x"}, 60), "120");
+    EXPECT_EQ(screen.KeysInPieces({"\033[2", "9~", "\033[6;", "5~"}, 30), "0:118");
+    EXPECT_EQ(screen.KeysInPieces({"\033]11;rgb:", "0/0/0\033", "\\x"}, 30), "120");
 }
 
 TEST(AltScanCode, LettersDigitsAndPunctuation) {
