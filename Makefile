@@ -1,7 +1,8 @@
-# Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
-# builds everything and runs every test, also under ASan and UBSan, and a
-# short run of each fuzz target; `make fuzz` runs the fuzz targets for longer;
-# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package`.
+# Wraps CMake and CTest: `make run` reads the shipped guide, `make run-dos`
+# opens its DOS build in DOSBox, `make test` builds everything and runs every
+# test, also under ASan and UBSan, and a short run of each fuzz target; `make
+# fuzz` runs the fuzz targets for longer; `make install` (PREFIX, DESTDIR),
+# `make uninstall` and `make package`.
 BUILD := build
 ASAN := build/asan
 FUZZ := build/fuzz
@@ -11,7 +12,7 @@ PREFIX ?= /usr/local
 # What the last `make install` wrote, for `make uninstall`.
 MANIFEST ?= $(BUILD)/installed-files.txt
 
-.PHONY: all build run test fuzz bench clean install install-only uninstall package
+.PHONY: all build run run-dos test fuzz bench clean install install-only uninstall package
 
 all: build
 
@@ -33,6 +34,9 @@ build: $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/docreader-guide
+
+run-dos: build
+	bash tools/dosrun/run-dos.sh $(BUILD)/dos/GUIDE.COM
 
 test: build $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
