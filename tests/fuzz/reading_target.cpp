@@ -2,7 +2,7 @@
 // driven by any key sequence (weighted toward the keys it knows and toward
 // typing into its prompts), on each display adapter, with the printer's
 // status, the disk's room and an old export file drawn from the input.
-// Checked at every wait of the key loop: the screen is the page the block
+// Checked at every key read of the key loop: the screen is the page the block
 // gives for the bottom line shown, that line is one the index holds, and row
 // 25 is the status row; every export and printer job that completes is the
 // range computed from the block; the run ends within a bound of platform
