@@ -12,14 +12,8 @@ namespace {
 
 constexpr uint8_t kTabWidth = 8;
 
-void WriteBlanks(uint16_t column, uint8_t row, uint16_t count) {
-    if (count == 0) return;
-    FillAt(static_cast<uint8_t>(column), row, TextAttribute(), ' ', static_cast<uint8_t>(count));
-}
-
-void WriteChar(uint16_t column, uint8_t row, uint8_t c) {
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), &c, 1);
-}
+// The largest byte that may mean more than a character to show.
+constexpr uint8_t kLastCode = kItalicOff;
 
 uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
     while (IsDigit(TextAt(state, p))) ++p;
@@ -28,44 +22,59 @@ uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
 
 }  // namespace
 
+// The row is walked once into a local copy of its 80 characters and stored as
+// runs of one attribute: one store call per run, not per character.
 void DrawRow(ViewerState& state, uint8_t row) {
-    state.DrawColumn = 1;
     if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp) {
-        WriteBlanks(1, row, kScreenColumns);
-        ++state.BottomLine;
-        return;
-    }
-    WriteBlanks(state.DrawColumn, row, kLeftMargin);
-    state.DrawColumn += kLeftMargin;
+    uint8_t attribute = TextAttribute();
+    uint8_t chars[kScreenColumns];
+    uint16_t column = kLeftMargin;  // cells filled so far
+    uint16_t runStart = 0;          // the first cell of the run in attribute
+    for (uint16_t i = 0; i < kLeftMargin; ++i) chars[i] = ' ';
 
-    // DrawPos <= EndPos (not <): a last line without CR shows its last character.
-    while (state.DrawPos <= state.EndPos && TextAt(state, state.DrawPos) != kLineEnd &&
-           state.DrawColumn <= kScreenColumns) {
-        const uint8_t c = TextAt(state, state.DrawPos);
-        if (c == kTab) {
-            const uint16_t room = static_cast<uint16_t>(kScreenColumns + 1 - state.DrawColumn);
-            WriteBlanks(state.DrawColumn, row, room < kTabWidth ? room : kTabWidth);
-            ++state.DrawPos;
-            state.DrawColumn += kTabWidth;
+    const uint8_t* const text = state.Text;
+    const uint16_t endPos = state.EndPos;
+    uint16_t p = state.DrawPos;
+    const bool blank = state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp;
+    // p <= endPos (not <): a last line without CR shows its last character.
+    while (!blank && p <= endPos && column < kScreenColumns) {
+        const uint8_t c = text[p];
+        if (c > kLastCode) {
+            chars[column++] = c;
+            ++p;
+        } else if (c == kLineEnd) {
+            break;
+        } else if (c == kTab) {
+            const uint16_t stop = column + kTabWidth < kScreenColumns ? column + kTabWidth : kScreenColumns;
+            while (column < stop) chars[column++] = ' ';
+            ++p;
         } else if (c == kLinkCode) {
-            state.DrawPos = SkipDigits(state, static_cast<uint16_t>(state.DrawPos + 1));
+            ++p;
+            while (p <= endPos && IsDigit(text[p])) ++p;
         } else if (IsAttributeCode(c)) {
-            ++state.DrawPos;
-            SetTextAttribute(IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr);
+            ++p;
+            const uint8_t next = IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr;
+            if (next != attribute) {
+                WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
+                        static_cast<uint8_t>(column - runStart));
+                runStart = column;
+                attribute = next;
+                SetTextAttribute(attribute);
+            }
         } else {
-            WriteChar(state.DrawColumn, row, c);
-            ++state.DrawPos;
-            ++state.DrawColumn;
+            chars[column++] = c;
+            ++p;
         }
     }
-    if (state.DrawColumn <= kScreenColumns) {
-        WriteBlanks(state.DrawColumn, row, static_cast<uint16_t>(kScreenColumns + 1 - state.DrawColumn));
-    }
-    // A line cut at column 80: the next row starts at the next line.
-    while (state.DrawPos <= state.EndPos && TextAt(state, state.DrawPos) != kLineEnd) ++state.DrawPos;
-    ++state.DrawPos;
+    while (column < kScreenColumns) chars[column++] = ' ';
+    WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
+            static_cast<uint8_t>(kScreenColumns - runStart));
+    state.DrawColumn = static_cast<uint16_t>(kScreenColumns + 1);
     ++state.BottomLine;
+    if (blank) return;
+    // A line cut at column 80: the next row starts at the next line.
+    while (p <= endPos && text[p] != kLineEnd) ++p;
+    state.DrawPos = static_cast<uint16_t>(p + 1);
 }
 
 void RedrawPage(ViewerState& state) {

@@ -14,12 +14,7 @@ uint16_t CellOffset(uint8_t column, uint8_t row) {
 }  // namespace
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const uint8_t* chars, uint8_t length) {
-    uint16_t offset = CellOffset(column, row);
-    const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < length; ++i) {
-        StoreTextCell(offset, static_cast<uint16_t>(high | chars[i]));
-        offset = static_cast<uint16_t>(offset + kCellBytes);
-    }
+    StoreTextCells(CellOffset(column, row), attribute, chars, length);
 }
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const char* literal) {
