@@ -37,22 +37,32 @@ void DrawRow(ViewerState& state, uint8_t row) {
     uint16_t p = state.DrawPos;
     const bool blank = state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp;
     // p <= endPos (not <): a last line without CR shows its last character.
-    while (!blank && p <= endPos && column < kScreenColumns) {
-        const uint8_t c = text[p];
-        if (c > kLastCode) {
-            chars[column++] = c;
-            ++p;
-        } else if (c == kLineEnd) {
+    while (!blank) {
+        // The plain characters up to the next code, the row's end or the text's end.
+        const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
+        const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
+        const uint16_t n = room < left ? room : left;
+        const uint8_t* const from = text + p;
+        uint8_t* const to = chars + column;
+        uint16_t i = 0;
+        while (i < n && from[i] > kLastCode) {
+            to[i] = from[i];
+            ++i;
+        }
+        column = static_cast<uint16_t>(column + i);
+        p = static_cast<uint16_t>(p + i);
+        if (i == n) break;
+        const uint8_t c = from[i];
+        ++p;
+        if (c == kLineEnd) {
+            --p;
             break;
         } else if (c == kTab) {
             const uint16_t stop = column + kTabWidth < kScreenColumns ? column + kTabWidth : kScreenColumns;
             while (column < stop) chars[column++] = ' ';
-            ++p;
         } else if (c == kLinkCode) {
-            ++p;
             while (p <= endPos && IsDigit(text[p])) ++p;
         } else if (IsAttributeCode(c)) {
-            ++p;
             const uint8_t next = IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr;
             if (next != attribute) {
                 WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
@@ -63,7 +73,6 @@ void DrawRow(ViewerState& state, uint8_t row) {
             }
         } else {
             chars[column++] = c;
-            ++p;
         }
     }
     while (column < kScreenColumns) chars[column++] = ' ';

@@ -10,29 +10,6 @@ constexpr uint16_t kTextBase = kTextAreaOffset - 1;
 
 }  // namespace
 
-BlockProblem CheckDocumentBlock(const uint8_t* block) {
-    const uint16_t textEnd = ReadTextEnd(block);
-    if (textEnd == 0) return BlockProblem::NoText;
-    if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
-    const uint8_t* text = block + kTextBase;
-    const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
-
-    uint16_t p = 1;
-    if (endPos >= 1 && IsHeaderByte(text[1])) {
-        while (p <= endPos && text[p] != kLineEnd) ++p;
-        if (p > endPos) return BlockProblem::OpenHeader;
-        ++p;
-    }
-    // An unterminated last line needs a table entry of its own, like a CR.
-    uint16_t lineEnds = 0;
-    for (uint16_t j = p; j <= endPos; ++j) {
-        if (text[j] == kLineEnd) ++lineEnds;
-    }
-    if (p <= endPos && EndsWithOpenLine(text + p, static_cast<size_t>(endPos + 1 - p))) ++lineEnds;
-    if (lineEnds > kMaxLineEnds) return BlockProblem::TooManyLines;
-    return BlockProblem::None;
-}
-
 void DescribeBlockProblem(BlockProblem problem, PString& out) {
     Clear(out);
     Append(out, "Document block damaged: ");
@@ -59,43 +36,78 @@ void DescribeBlockProblem(BlockProblem problem, PString& out) {
     Clear(out);
 }
 
-void BuildLineIndex(ViewerState& state, const uint8_t* block) {
-    state.Text = block + kTextBase;
-    state.EndPos = static_cast<uint16_t>(ReadTextEnd(block) - 1);
+// One pass: the header, then the body lines while menu picks can still stand
+// (lines 1 .. kMenuPickLines, fewer than kMenuPickSize picks), then only line
+// ends, up to the last one without a bounds test per byte.
+BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
+    const uint16_t textEnd = ReadTextEnd(block);
+    if (textEnd == 0) return BlockProblem::NoText;
+    if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
+    const uint8_t* const text = block + kTextBase;
+    const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
+    state.Text = text;
+    state.EndPos = endPos;
 
     Program.FileAllowed = false;
     Program.PrintAllowed = false;
     Program.MenuPickCount = 0;
     uint16_t p = 1;
-    const uint8_t first = TextAt(state, 1);
-    if (IsHeaderByte(first)) {
-        while (TextAt(state, p) != kLineEnd) ++p;
+    if (endPos >= 1 && IsHeaderByte(text[1])) {
+        while (p <= endPos && text[p] != kLineEnd) ++p;
+        if (p > endPos) return BlockProblem::OpenHeader;
         ++p;
-        Program.FileAllowed = first == 'f';
-        Program.PrintAllowed = first == 'p';
+        Program.FileAllowed = text[1] == 'f';
+        Program.PrintAllowed = text[1] == 'p';
     }
     state.BodyStart = p;
 
     uint16_t n = 1;
-    state.LineTable[1] = state.BodyStart;
-    for (uint16_t j = state.BodyStart; j <= state.EndPos; ++j) {
-        const uint8_t c = state.Text[j];
+    state.LineTable[1] = p;
+    uint8_t picks = 0;
+    for (; p <= endPos && IsMenuPick(n, picks); ++p) {
+        const uint8_t c = text[p];
         if (c == kLineEnd) {
             ++n;
-            state.LineTable[n] = static_cast<uint16_t>(j + 1);
-        } else if (c == kLinkCode && IsMenuPick(n, Program.MenuPickCount)) {
-            ++Program.MenuPickCount;
-            state.MenuPickTable[Program.MenuPickCount] = j;
+            state.LineTable[n] = static_cast<uint16_t>(p + 1);
+        } else if (c == kLinkCode) {
+            ++picks;
+            state.MenuPickTable[picks] = p;
         }
     }
+    Program.MenuPickCount = picks;
+
+    uint16_t lastLineEnd = endPos;
+    while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
+    if (lastLineEnd >= p) {
+        // A line end stands at lastLineEnd, so the inner walk needs no bound;
+        // a stretch of k bytes adds at most k lines, so the table's room is
+        // tested once per stretch.
+        const uint8_t* q = text + p;
+        const uint8_t* const last = text + lastLineEnd;
+        uint16_t* entry = state.LineTable + n;
+        uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
+        while (q <= last) {
+            const uint16_t room = static_cast<uint16_t>(full - entry);
+            if (room == 0) return BlockProblem::TooManyLines;
+            const uint8_t* const stretchEnd = last - q < room ? last : q + room - 1;
+            while (q <= stretchEnd) {
+                while (*q != kLineEnd) ++q;
+                ++q;
+                *++entry = static_cast<uint16_t>(q - text);
+            }
+        }
+        n = static_cast<uint16_t>(entry - state.LineTable);
+    }
     // A last line without CR is shown as if one followed at EndPos + 1.
-    if (state.BodyStart <= state.EndPos &&
-        EndsWithOpenLine(state.Text + state.BodyStart, static_cast<size_t>(state.EndPos + 1 - state.BodyStart))) {
+    if (state.BodyStart <= endPos &&
+        EndsWithOpenLine(text + state.BodyStart, static_cast<size_t>(endPos + 1 - state.BodyStart))) {
+        if (n > kMaxLineEnds) return BlockProblem::TooManyLines;
         ++n;
-        state.LineTable[n] = static_cast<uint16_t>(state.EndPos + 2);
+        state.LineTable[n] = static_cast<uint16_t>(endPos + 2);
     }
     state.LineTable[n + 1] = kPastEndMark;
     state.LastLine = static_cast<uint16_t>(n - 1);
+    return BlockProblem::None;
 }
 
 uint16_t LineOf(const ViewerState& state, uint16_t p) {

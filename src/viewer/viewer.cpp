@@ -170,7 +170,6 @@ void DrawTitleRow(ViewerState& s) {
     HideCursor();
     s.PageLength = kDefaultPageLength;
     Program.InsertMode = true;
-    BuildLineIndex(s, DocumentBlockBytes());
     s.DrawPos = s.BodyStart;
     // Before any match, Repeat searches like Find.
     s.LastMatchPos = static_cast<uint16_t>(s.BodyStart - 1);
@@ -204,7 +203,7 @@ void DrawTitleRow(ViewerState& s) {
     ZeroBytes(&theViewer, sizeof theViewer);
 
     // A block the index cannot hold is refused before the screen is touched.
-    const BlockProblem problem = CheckDocumentBlock(DocumentBlockBytes());
+    const BlockProblem problem = CheckAndIndexBlock(theViewer, DocumentBlockBytes());
     if (problem != BlockProblem::None) {
         PString description;
         DescribeBlockProblem(problem, description);

@@ -42,9 +42,8 @@ TEST(Index, DocpackAndTheReaderAgree) {
     for (const IndexCase& c : cases) {
         const std::vector<uint8_t> text(c.text.begin(), c.text.end());
         const std::vector<uint8_t> block = MakeBlock(text, {});
-        ASSERT_EQ(CheckDocumentBlock(block.data()), BlockProblem::None) << c.name;
         Program = ProgramWide{};
-        BuildLineIndex(theState, block.data());
+        ASSERT_EQ(CheckAndIndexBlock(theState, block.data()), BlockProblem::None) << c.name;
         const TextIndex index = IndexText(text);
 
         EXPECT_EQ(theState.BodyStart - 1u, index.bodyStart) << c.name;

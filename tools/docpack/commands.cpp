@@ -295,7 +295,7 @@ int Deliver(const std::string& path, const std::string& data, mode_t mode, std::
 // The last word on a block before it is written: the reader's own start-up
 // check, so docpack never writes a block the reader would refuse.
 bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
-    const BlockProblem problem = CheckDocumentBlock(block.data());
+    const BlockProblem problem = ReaderCheck(block.data());
     if (problem == BlockProblem::None) return true;
     PString why;
     DescribeBlockProblem(problem, why);
