@@ -61,43 +61,50 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
     }
     state.BodyStart = p;
 
+    // Up to the last line end the walks need no bound: they stop at a CR.
+    uint16_t lastLineEnd = endPos;
+    while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
+
     uint16_t n = 1;
     state.LineTable[1] = p;
     uint8_t picks = 0;
-    for (; p <= endPos && IsMenuPick(n, picks); ++p) {
-        const uint8_t c = text[p];
+    // While menu picks can stand: every byte is tested against CR and the
+    // link code, with one comparison for most, as both lie below kLinkCode.
+    while (p <= endPos && IsMenuPick(n, picks)) {
+        if (p <= lastLineEnd) {
+            while (text[p] > kLinkCode) ++p;
+        } else if (text[p] > kLinkCode) {
+            ++p;
+            continue;
+        }
+        const uint8_t c = text[p++];
         if (c == kLineEnd) {
             ++n;
-            state.LineTable[n] = static_cast<uint16_t>(p + 1);
+            state.LineTable[n] = p;
         } else if (c == kLinkCode) {
             ++picks;
-            state.MenuPickTable[picks] = p;
+            state.MenuPickTable[picks] = static_cast<uint16_t>(p - 1);
         }
     }
     Program.MenuPickCount = picks;
 
-    uint16_t lastLineEnd = endPos;
-    while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
-    if (lastLineEnd >= p) {
-        // A line end stands at lastLineEnd, so the inner walk needs no bound;
-        // a stretch of k bytes adds at most k lines, so the table's room is
-        // tested once per stretch.
-        const uint8_t* q = text + p;
-        const uint8_t* const last = text + lastLineEnd;
-        uint16_t* entry = state.LineTable + n;
-        uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
-        while (q <= last) {
-            const uint16_t room = static_cast<uint16_t>(full - entry);
-            if (room == 0) return BlockProblem::TooManyLines;
-            const uint8_t* const stretchEnd = last - q < room ? last : q + room - 1;
-            while (q <= stretchEnd) {
-                while (*q != kLineEnd) ++q;
-                ++q;
-                *++entry = static_cast<uint16_t>(q - text);
-            }
+    // Then only line ends. A stretch of k bytes adds at most k lines, so the
+    // table's room is tested once per stretch.
+    uint16_t* entry = state.LineTable + n;
+    uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
+    while (p <= lastLineEnd) {
+        const uint16_t room = static_cast<uint16_t>(full - entry);
+        if (room == 0) return BlockProblem::TooManyLines;
+        const uint16_t stretchEnd = lastLineEnd - p < room ? lastLineEnd : static_cast<uint16_t>(p + room - 1);
+        // A walk index of the machine's width saves a widening per byte.
+        size_t q = p;
+        while (q <= stretchEnd) {
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
         }
-        n = static_cast<uint16_t>(entry - state.LineTable);
+        p = static_cast<uint16_t>(q);
     }
+    n = static_cast<uint16_t>(entry - state.LineTable);
     // A last line without CR is shown as if one followed at EndPos + 1.
     if (state.BodyStart <= endPos &&
         EndsWithOpenLine(text + state.BodyStart, static_cast<size_t>(endPos + 1 - state.BodyStart))) {
