@@ -78,10 +78,11 @@ void RunSearch(ViewerState& state, SearchKind kind) {
     }
     if (Program.SearchText.Length == 0 || Program.FieldAccepted == 0) return;
 
+    // Only the find text's own characters are copied, not the whole string.
     state.PatternLength = Program.SearchText.Length;
-    state.SearchPattern = Program.SearchText;
+    state.SearchPattern.Length = Program.SearchText.Length;
     for (uint8_t i = 0; i < state.PatternLength; ++i) {
-        state.SearchPattern.Chars[i] = UpperCase(state.SearchPattern.Chars[i]);
+        state.SearchPattern.Chars[i] = UpperCase(Program.SearchText.Chars[i]);
     }
     state.MatchIndex = 1;
     state.NotFound = true;

@@ -33,10 +33,3 @@ void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t c
 uint8_t MakeAttr(uint8_t foreground, uint8_t background) {
     return static_cast<uint8_t>(foreground | (background << 4));
 }
-
-PString RepeatChar(uint8_t c, uint8_t count) {
-    PString s;
-    s.Length = count;
-    for (uint8_t i = 0; i < count; ++i) s.Chars[i] = c;
-    return s;
-}

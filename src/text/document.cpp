@@ -117,6 +117,10 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
     return BlockProblem::None;
 }
 
+uint8_t TextAt(const ViewerState& state, uint16_t p) {
+    return (p >= 1 && p <= state.EndPos) ? state.Text[p] : kLineEnd;
+}
+
 uint16_t LineOf(const ViewerState& state, uint16_t p) {
     uint16_t low = 1;
     uint16_t high = state.LastLine;

@@ -11,9 +11,7 @@ constexpr uint16_t kPastEndMark = 0xFFF0;
 
 // The byte at text position p; a line end outside 1 .. EndPos, so a walk that
 // runs past the text stops as at a CR and never reads outside the block.
-inline uint8_t TextAt(const ViewerState& state, uint16_t p) {
-    return (p >= 1 && p <= state.EndPos) ? state.Text[p] : kLineEnd;
-}
+uint8_t TextAt(const ViewerState& state, uint16_t p);
 
 enum class BlockProblem : uint8_t { None, NoText, TextTooLong, TooManyLines, OpenHeader };
 
