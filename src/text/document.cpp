@@ -61,50 +61,47 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
     }
     state.BodyStart = p;
 
-    // Up to the last line end the walks need no bound: they stop at a CR.
+    // Up to the last line end a walk needs no bound: it stops at a CR.
     uint16_t lastLineEnd = endPos;
     while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
 
-    uint16_t n = 1;
-    state.LineTable[1] = p;
+    uint16_t* entry = state.LineTable + 1;
+    *entry = p;
     uint8_t picks = 0;
-    // While menu picks can stand: every byte is tested against CR and the
-    // link code, with one comparison for most, as both lie below kLinkCode.
-    while (p <= endPos && IsMenuPick(n, picks)) {
+    // While menu picks can stand, bytes are passed over up to the next CR or
+    // link code with one comparison each, as both lie below kLinkCode + 1.
+    while (p <= endPos) {
         if (p <= lastLineEnd) {
             while (text[p] > kLinkCode) ++p;
-        } else if (text[p] > kLinkCode) {
-            ++p;
-            continue;
         }
         const uint8_t c = text[p++];
         if (c == kLineEnd) {
-            ++n;
-            state.LineTable[n] = p;
+            *++entry = p;
         } else if (c == kLinkCode) {
-            ++picks;
-            state.MenuPickTable[picks] = static_cast<uint16_t>(p - 1);
+            state.MenuPickTable[++picks] = static_cast<uint16_t>(p - 1);
+        } else {
+            continue;
         }
+        if (!IsMenuPick(static_cast<uint32_t>(entry - state.LineTable), picks)) break;
     }
     Program.MenuPickCount = picks;
 
     // Then only line ends. A stretch of k bytes adds at most k lines, so the
     // table's room is tested once per stretch.
-    uint16_t* entry = state.LineTable + n;
     uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
     while (p <= lastLineEnd) {
-        const uint16_t room = static_cast<uint16_t>(full - entry);
-        if (room == 0) return BlockProblem::TooManyLines;
-        const uint16_t stretchEnd = lastLineEnd - p < room ? lastLineEnd : static_cast<uint16_t>(p + room - 1);
-        // A walk index of the machine's width saves a widening per byte.
+        if (entry == full) return BlockProblem::TooManyLines;
+        uint16_t stop = static_cast<uint16_t>(p + (full - entry) - 1);
+        if (stop > lastLineEnd) stop = lastLineEnd;
+        // A walk index of the machine's width: no widening per byte.
         size_t q = p;
-        while (q <= stretchEnd) {
+        while (q <= stop) {
             while (text[q] != kLineEnd) ++q;
             *++entry = static_cast<uint16_t>(++q);
         }
-        p = static_cast<uint16_t>(q);
+        p = *entry;
     }
-    n = static_cast<uint16_t>(entry - state.LineTable);
+    uint16_t n = static_cast<uint16_t>(entry - state.LineTable);
     // A last line without CR is shown as if one followed at EndPos + 1.
     if (state.BodyStart <= endPos &&
         EndsWithOpenLine(text + state.BodyStart, static_cast<size_t>(endPos + 1 - state.BodyStart))) {
