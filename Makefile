@@ -1,6 +1,7 @@
-# Wraps CMake and CTest: `make run` reads the shipped guide, `make test`
-# builds everything and runs every test, also under ASan and UBSan;
-# `make install` (PREFIX, DESTDIR), `make uninstall` and `make package`.
+# Wraps CMake and CTest: `make run` reads the shipped guide, `make run-dos`
+# opens its DOS build in DOSBox, `make test` builds everything and runs every
+# test, also under ASan and UBSan; `make install` (PREFIX, DESTDIR), `make
+# uninstall` and `make package`.
 BUILD := build
 ASAN := build/asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -8,7 +9,7 @@ PREFIX ?= /usr/local
 # What the last `make install` wrote, for `make uninstall`.
 MANIFEST ?= $(BUILD)/installed-files.txt
 
-.PHONY: all build run test bench clean install install-only uninstall package
+.PHONY: all build run run-dos test bench clean install install-only uninstall package
 
 all: build
 
@@ -26,6 +27,9 @@ build: $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/docreader-guide
+
+run-dos: build
+	bash tools/dosrun/run-dos.sh $(BUILD)/dos/GUIDE.COM
 
 test: build $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)

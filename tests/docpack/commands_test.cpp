@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -159,6 +160,91 @@ TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     }
     EXPECT_EQ(Docpack({"check", "-"}, "{x}").status, 1);
+}
+
+// However many warnings there are, every error comes first; the warnings
+// after it are cut at the limit.
+TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {
+    std::string source = "fT\n";
+    for (int i = 0; i < 60; ++i) source += std::string(90, 'w') + "\n";
+    for (int i = 0; i < 65; ++i) source += std::string(75, 'x') + "\n";  // past 10,000 bytes: the one error
+    Write("wide.txt", source);
+    const Outcome run = Docpack({"check", Path("wide.txt")});
+    EXPECT_EQ(run.status, 1);
+    const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(firstLine.find(": error: "), std::string::npos) << run.err.substr(0, 400);
+    EXPECT_NE(run.err.find("docpack: 10 more warnings not shown\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("docpack: 1 error in "), std::string::npos);
+}
+
+// Inputs that are no file, or cannot be read whole, and outputs that cannot
+// be written: one line with the reason, exit 1, never an abort.
+TEST_F(CommandsTest, InputsAndOutputsThatFailSayWhy) {
+    Write("doc.txt", kDoc);
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0777), 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"check", Path("folder")}, "it is a folder"},
+        {{"check", "/dev/null"}, "it is a device, not a file"},
+        {{"build", Path("gone.txt"), "-o", Path("x.blk")}, "No such file or directory"},
+        {{"check", "/proc/self/mem"}, "Input/output error"},
+        {{"patch", Path("folder"), Path("doc.txt"), "-o", Path("x")}, "it is a folder"},
+        {{"extract", Path("folder")}, "it is a folder"},
+        {{"build", Path("doc.txt"), "-o", "/dev/full"}, "No space left on device"},
+        {{"build", Path("doc.txt"), "-o", Path("folder/missing/x.blk")}, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Docpack(c.args);
+        EXPECT_EQ(run.status, 1) << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << c.args[1] << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_FALSE(Exists("x.blk"));
+
+    // Standard input whose read fails, as a folder's does.
+    struct FailingInput : std::streambuf {
+        int_type underflow() override {
+            errno = EISDIR;
+            throw std::ios_base::failure("read");
+        }
+    } failing;
+    std::istream folderIn(&failing);
+    std::ostringstream out, readErr;
+    EXPECT_EQ(RunCommand({"check", "-"}, folderIn, out, readErr), 1);
+    EXPECT_EQ(readErr.str(), "docpack: cannot read standard input: Is a directory\n");
+
+    std::istringstream in;
+    std::ostream broken(nullptr);  // standard output that takes nothing
+    std::ostringstream err;
+    EXPECT_EQ(RunCommand({"build", Path("doc.txt"), "-o", "-"}, in, broken, err), 1);
+    EXPECT_NE(err.str().find("docpack: cannot write standard output"), std::string::npos) << err.str();
+}
+
+// A control byte in a UTF-8 source is named as the byte; the summary's title
+// is row 1 as the reader draws it.
+TEST_F(CommandsTest, ControlBytesAreNamedAsBytesAndTheTitleAsShown) {
+    Outcome run = Docpack({"check", "-"}, "fT\nline \x05 one\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("<stdin>:2:6: error: byte 0x05 (U+0005) is a control character: write {x05} for that byte"),
+              std::string::npos)
+        << run.err;
+    const struct {
+        const char* source;
+        std::string title;
+    } cases[] = {
+        {"fA\tB\n", "A        B"},
+        {"fA{x03}B{x0F}12\n", "A♥B☼12"},
+        {"f" "{x01}x\n", "☺x"},
+        {"#", std::string(79, 'w')},
+    };
+    for (const auto& c : cases) {
+        std::string source = c.source;
+        if (source == "#") source = "#" + std::string(100, 'w') + "\n";
+        run = Docpack({"check", "-"}, source + "body\n");
+        EXPECT_NE(run.out.find(", title \"" + c.title + "\"\n"), std::string::npos) << c.source << "\n" << run.out;
+    }
 }
 
 TEST_F(CommandsTest, ExtractFromABlockAndFromAReader) {

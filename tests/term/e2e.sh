@@ -57,7 +57,7 @@ start_shell() {
   printf 'set -g status off\nset -g default-terminal %s\nset -g escape-time 0\n' "$term" >"$work/tmux.conf"
   T new-session -d -s e2e -x 80 -y "$rows" \
     "env -i PATH='$PATH' HOME='$work' TERM='$term' LANG='$lang' PS1='$ ' sh"
-  T send-keys -t e2e "cd '$work' && clear && echo SHELL-MARKER-1" Enter
+  T send-keys -t e2e "cd '$work' && { clear 2>/dev/null || echo; } && echo SHELL-MARKER-1" Enter
   wait_for '^SHELL-MARKER-1' "the shell"
 }
 
@@ -83,6 +83,54 @@ wait_line() {
     sleep 0.02
   done
   fail "the status row never showed line $1"
+}
+
+# The print dialog up to the job: the whole guide to the printer, no pause,
+# no printer codes.
+print_whole() {
+  keys p
+  wait_for 'Send to <P>rinter or <F>ile' "the destination question"
+  keys p
+  wait_for '<S>creen only or <W>hole' "the range question"
+  keys w
+}
+answer_printer_questions() {
+  wait_for 'Printing page length:' "the page-length field"
+  keys Enter
+  wait_for 'Pause after each page' "the pause question"
+  keys n
+  wait_for 'Send standard Epson printer codes' "the codes question"
+  keys n
+}
+
+# The export dialog up to the file name, which is typed and entered.
+export_whole_to() {
+  keys p
+  wait_for 'Send to <P>rinter or <F>ile' "the destination question"
+  keys f
+  wait_for '<S>creen only or <W>hole' "the range question"
+  keys w
+  wait_for 'Send special style characters to file' "the style question"
+  keys n
+  wait_for '^Send to file: ' "the file-name field"
+  keys -l "$1"
+  keys Enter
+}
+
+# A printer command that reads nothing for a while, then keeps what it gets.
+slow_printer() {
+  printf '#!/bin/sh\necho $$ > "%s/command-pid"\nsleep %s\ncat > "%s/got"\n' "$work" "$1" "$work" >"$work/slow"
+  chmod +x "$work/slow"
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 1 $polls); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  fail "timed out waiting for $what"
 }
 
 case "$case_name" in
@@ -282,7 +330,113 @@ bad-colour)
   run "$guide 19; echo EXIT=\$?"
   wait_for '^EXIT=0'
   screen | grep -q '^Valid colours 0\.\.18$' || fail "the message did not stay readable"
+  screen | grep -B1 '^Valid colours' | head -n 1 | grep -q '^$' || fail "no line end before the message"
   modes_restored "the bad colour"
+  ;;
+unknown-keys)
+  # Sequences no key maps to are dropped whole: no section jump, no print
+  # dialog, no digits in the find field.
+  start_shell
+  run "$guide"
+  wait_line 23
+  keys -l $'\e[29~'
+  keys -l $'\e[5P'
+  keys -l $'\e[<0;10;5M'
+  keys Down
+  wait_line 24
+  keys f
+  wait_for '^Find: ' "the find prompt"
+  keys -l ab
+  keys -l $'\e[97;5u'
+  keys -l $'\e[<0;10;5M\e[<0;10;5m'
+  keys -l $'\e]11;rgb:0000/0000/0000\e\\'
+  keys -l c
+  wait_for '^Find: abc ' "the typed letters alone in the field"
+  keys Escape
+  wait_line 24
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+suspend)
+  # Ctrl-Z gives the shell the terminal as it had it; fg brings back the
+  # screen as it was, with the key typed before the Ctrl-Z and no other.
+  start_shell
+  run "$guide"
+  wait_line 23
+  keys Down
+  wait_line 24
+  page=$(screen)
+  keys C-z
+  wait_for 'Stopped' "the shell after Ctrl-Z"
+  screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  modes_restored Ctrl-Z
+  run "echo SHELL-MARKER-2"
+  wait_for '^SHELL-MARKER-2' "the shell taking commands"
+  run fg
+  wait_line 24
+  [ "$(screen)" = "$page" ] || fail "the page after fg differs from the page before Ctrl-Z"
+  keys Down C-z
+  wait_for 'Stopped' "the shell after the second Ctrl-Z"
+  run fg
+  wait_line 25
+  keys Down
+  wait_line 26
+  keys Escape
+  wait_for '^SHELL-MARKER-2' "the shell after Esc"
+  modes_restored Esc
+  ;;
+plain-terminal-*)
+  # No alternate screen and no colours: the exit blanks the screen with the
+  # cursor at the top left; vt100 gets the monochrome display, whose find
+  # highlight is reverse video.
+  term=${case_name#plain-terminal-}
+  start_shell 25 "$term"
+  run "$guide; echo EXIT=\$?"
+  wait_line 23
+  [ "$(T display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$term has no alternate screen, yet one is on"
+  if [ "$term" = vt100 ]; then
+    shown=$(T capture-pane -p -e -t e2e)
+    grep -qE $'\e\\[[0-9;]*(3[0-7]|4[0-7])m' <<<"$shown" && fail "colours on a terminal without them"
+    sed -n 1p <<<"$shown" | grep -qF $'\e[7m' || fail "title row is not reverse: $(sed -n 1p <<<"$shown" | cat -v)"
+    keys f
+    wait_for '^Find: '
+    keys -l reader
+    keys Enter
+    wait_gone '^Find: '
+    T capture-pane -p -e -t e2e | sed -n '2,24p' | grep -qiE $'\e\\[([0-9;]*;)?7m(\e\\[[0-9;]*m)*reader' ||
+      fail "the found word is not shown in reverse video"
+  fi
+  keys Escape
+  wait_for '^EXIT=0' "the shell after Esc"
+  [ "$(row 1)" = "EXIT=0" ] || fail "the exit left more than a blank screen: row 1 is \"$(row 1)\""
+  [ -z "$(screen | sed -n '3,25p' | tr -d ' ')" ] || fail "the exit left the page on the screen"
+  modes_restored Esc
+  ;;
+no-cursor-addressing)
+  start_shell 25 dumb
+  run "$guide; echo EXIT=\$?"
+  wait_for '^EXIT=' "the reader's end"
+  screen | grep -qx 'docreader needs a terminal that can move its cursor (check TERM)' || fail "no reason given"
+  screen | grep -qx 'EXIT=2' || fail "exit status: $(screen | grep '^EXIT=')"
+  ;;
+size-request)
+  # The reader asks a small terminal for 80x25 and, at the end, for the size
+  # it had; the bad-colour exit asks nothing.
+  start_shell 24
+  T pipe-pane -t e2e -o "cat >> '$work/bytes'"
+  run "$guide 19; echo EXIT=\$?"
+  wait_for '^EXIT=0'
+  grep -qF $'\e[8;' "$work/bytes" && fail "the bad-colour exit asked for a size"
+  run "clear; $guide"
+  wait_for 'needs a terminal of 80x25'
+  keys Escape
+  wait_for '^SHELL-MARKER|^\$' "the shell after Esc"
+  for _ in $(seq 1 $polls); do
+    grep -qF $'\e[8;24;80t' "$work/bytes" && break
+    sleep 0.02
+  done
+  asked=$(grep -aoE $'\e\\[8;[0-9]+;[0-9]+t' "$work/bytes" | tr -d '\033' | tr '\n' ' ')
+  [ "$asked" = "[8;25;80t [8;24;80t " ] || fail "size requests: $asked"
   ;;
 keys-*)
   term=${case_name#keys-}
@@ -304,6 +458,133 @@ keys-*)
   expected="$expected 0:120 0:128 0:129 0:32 32 102 82 55 0:82 0:83 0:75 0:77 8 13 break 27"
   got=$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')
   [ "$got" = "$expected" ] || fail "keys under $term: got \"$got\", expected \"$expected\""
+  ;;
+printer-stuck)
+  # Esc at PRINTING cancels at once while the command reads nothing: the
+  # rest of the job is not sent, the command gets end of input, and no key
+  # reaches the viewer afterwards.
+  start_shell
+  slow_printer 5
+  run "DOCREADER_PRINTER='|$work/slow' $guide"
+  wait_line 23
+  print_whole
+  answer_printer_questions
+  wait_for 'PRINTING \(press Esc to cancel\)' "the printing banner"
+  keys Escape
+  wait_line 23
+  [ -e "$work/got" ] && fail "the cancel waited for the printer command"
+  keys Down
+  wait_line 24
+  wait_until "the command to get the end of its input" test -e "$work/got"
+  wait_until "the command to end" gone "$(cat "$work/command-pid")"
+  size=$(wc -c <"$work/got")
+  [ "$size" -gt 0 ] && [ "$size" -lt 9000 ] || fail "the command got $size bytes of a job of over 10,000"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+printer-quits)
+  # A command that exits at once: the job goes on as with any printer write
+  # error, and the reader lives on (no death by SIGPIPE).
+  start_shell
+  run "DOCREADER_PRINTER='|true' $guide"
+  wait_line 23
+  print_whole
+  answer_printer_questions
+  wait_line 23
+  keys Down
+  wait_line 24
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+printer-unreachable)
+  # A command that does not exist, a named pipe nobody reads, a folder: not
+  # ready, and nothing is sent.
+  start_shell
+  mkfifo "$work/lp-pipe"
+  mkdir "$work/lp-folder"
+  for target in '|no-such-printer-command -o raw' "$work/lp-pipe" "$work/lp-folder"; do
+    run "clear; DOCREADER_PRINTER='$target' $guide"
+    wait_line 23
+    print_whole
+    wait_for 'PRINTER NOT READY' "the not-ready message for $target"
+    wait_line 23
+    keys Escape
+    wait_gone 'Esc: quit'
+  done
+  ;;
+export-faults)
+  # Names that cannot become a file (a terminal is none either): "File not
+  # found" at once, nothing written.
+  start_shell
+  mkdir "$work/read-only" "$work/a-folder"
+  chmod 555 "$work/read-only"
+  mkfifo "$work/a-pipe"
+  chmod 755 "$work"
+  reader=$guide
+  # Permissions do not hold for root: the reader runs as nobody then, from
+  # a copy in the work folder, which nobody can reach wherever the build is.
+  if [ "$(id -u)" = 0 ]; then
+    cp "$guide" "$work/reader"
+    reader="setpriv --reuid=65534 --regid=65534 --clear-groups $work/reader"
+  fi
+  run "$reader"
+  wait_line 23
+  for name in read-only/OUTFILE no-folder/OUTFILE a-folder a-pipe /dev/tty; do
+    export_whole_to "$name"
+    if [ "$name" = a-pipe ]; then
+      wait_for 'File already exists\.  Overwrite' "the overwrite question for the pipe"
+      keys y
+    fi
+    wait_for '^File not found ' "the message for $name"
+    wait_line 23
+  done
+  [ -z "$(ls -A "$work/read-only")" ] || fail "a file was written into the read-only folder"
+  [ -e "$work/no-folder" ] && fail "the missing folder was made"
+  [ -z "$(ls -A "$work/a-folder")" ] || fail "something was written into the folder"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
+print-hangup)
+  # The terminal goes away while a job waits on its printer: the reader ends
+  # and so does the command.
+  start_shell
+  slow_printer 30
+  run "sh -c 'echo \$\$ > pid; DOCREADER_PRINTER=\"|$work/slow\" exec $guide'"
+  wait_line 23
+  print_whole
+  answer_printer_questions
+  wait_for 'PRINTING \(press Esc to cancel\)' "the printing banner"
+  wait_until "the printer command to start" test -s "$work/command-pid"
+  T kill-pane -t e2e
+  wait_until "the reader to end" gone "$(cat "$work/pid")"
+  wait_until "the printer command to end" gone "$(cat "$work/command-pid")"
+  ;;
+print-signal-* | message-signal-*)
+  # SIGTERM or SIGHUP during a print job or during a two-second message: the
+  # terminal comes back as it was and the printer command is ended.
+  signal=${case_name##*-}
+  start_shell
+  slow_printer 30
+  target="|$work/slow"
+  [ "${case_name%%-*}" = message ] && target='|no-such-printer-command'
+  run "stty -g > before; sh -c 'echo \$\$ > pid; DOCREADER_PRINTER=\"$target\" exec $guide'; stty -g > after; echo READER-GONE-\$((6 * 7))"
+  wait_line 23
+  print_whole
+  if [ "${case_name%%-*}" = message ]; then
+    wait_for 'PRINTER NOT READY' "the not-ready message"
+  else
+    answer_printer_questions
+    wait_for 'PRINTING \(press Esc to cancel\)' "the printing banner"
+    wait_until "the printer command to start" test -s "$work/command-pid"
+  fi
+  kill -"${signal^^}" "$(cat "$work/pid")"
+  wait_for '^READER-GONE-42' "the shell after SIG${signal^^}"
+  screen | grep -q '^SHELL-MARKER-1' || fail "the shell's screen did not come back"
+  cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(cat "$work/before") -> $(cat "$work/after")"
+  modes_restored "SIG${signal^^}"
+  if [ -e "$work/command-pid" ]; then
+    wait_until "the printer command to end" gone "$(cat "$work/command-pid")"
+  fi
   ;;
 *)
   echo "unknown case $case_name" >&2

@@ -131,6 +131,8 @@ TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
     ASSERT_GE(reader, 0);
     term::FileTable& files = UseFiles(term::ChoosePrinter("lp-pipe"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
+    char probe = 0;
+    EXPECT_EQ(read(reader, &probe, 1), -1) << "the status test ended the reader's input before the job";
     Name("LPT1");
     RewriteFile(0);
     Put("page");
@@ -154,7 +156,8 @@ TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
         EXPECT_NE(IoResult(), 0) << setting;
     }
     // A pipe nobody reads fails the job at once; it never holds the reader.
-    UseFiles(term::ChoosePrinter("a-pipe"));
+    term::FileTable& files = UseFiles(term::ChoosePrinter("a-pipe"));
+    EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << "a pipe nobody reads is ready";
     Name("LPT1");
     RewriteFile(0);
     EXPECT_NE(IoResult(), 0);

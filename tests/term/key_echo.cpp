@@ -15,12 +15,13 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     FILE* out = std::fopen(argv[1], "w");
     if (!out || !newterm(nullptr, stdout, stdin)) return 1;
-    term::SetUpKeyInput();
+    term::KeyReader reader;
+    reader.Start();
     mvaddstr(0, 0, "ready");
     refresh();
     for (;;) {
         term::PcKey key;
-        term::KeyEvent event = term::TakeKey(stdscr, key);
+        term::KeyEvent event = reader.Take(stdscr, key);
         if (event == term::KeyEvent::None) {
             napms(5);
             continue;

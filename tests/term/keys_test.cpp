@@ -9,7 +9,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,7 @@ public:
         screen_ = newterm(type, out_, in_);
         if (!screen_) return;
         set_term(screen_);
-        term::SetUpKeyInput();
+        reader_.Start();
     }
     ~TypedScreen() {
         if (screen_) {
@@ -49,12 +52,30 @@ public:
     // Types the bytes and returns the keys read, e.g. "0:72 27 break".
     std::string Keys(const std::string& bytes) {
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return "write failed";
+        return Read();
+    }
+
+    // Types the pieces with a pause after each, as a slow link delivers them.
+    std::string KeysInPieces(const std::vector<std::string>& pieces, int pauseMs) {
+        std::thread typist([&] {
+            for (const std::string& piece : pieces) {
+                if (write(master_, piece.data(), piece.size()) < 0) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+        });
+        std::string keys = Read();
+        typist.join();
+        return keys;
+    }
+
+private:
+    std::string Read() {
         std::string keys;
         pollfd wait = {slave_, POLLIN, 0};
         while (poll(&wait, 1, keys.empty() ? 10000 : 30) > 0) {
             term::PcKey key;
             for (;;) {
-                term::KeyEvent event = term::TakeKey(stdscr, key);
+                term::KeyEvent event = reader_.Take(stdscr, key);
                 if (event == term::KeyEvent::None) break;
                 if (!keys.empty()) keys += ' ';
                 if (event == term::KeyEvent::Break) keys += "break";
@@ -65,11 +86,11 @@ public:
         return keys;
     }
 
-private:
     int master_ = -1, slave_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
     SCREEN* screen_ = nullptr;
+    term::KeyReader reader_;
 };
 
 struct KeyCase {
@@ -131,6 +152,8 @@ const KeyCase kCases[] = {
     {"Tab", "\t", "9"},
     {"Shift-Tab", "\033[Z", "0:15"},
     {"Ctrl-C breaks", "\003", "break"},
+    {"keys no key maps to, between two that are", "\033[A\033[29~\033[5P\033[97;5u\033[<0;10;5M\033]11;?\007\033[B",
+     "0:72 0:80"},
     {"a code page 437 letter", "\xc3\xa9", "130"},
     {"a character code page 437 lacks", "\xe2\x82\xac" "a", "97"},
 };
@@ -150,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnder, ::testing::Values("xterm-256color
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// A sequence split by a pause shorter than the decoder's wait is still one
+// key, or still dropped whole.
+TEST(KeysUnderXterm, SequencesSplitAcrossReads) {
+    TypedScreen screen("xterm-256color");
+    ASSERT_TRUE(screen.Ready());
+    EXPECT_EQ(screen.KeysInPieces({"\033[2", "9~", "\033[6;", "5~"}, 30), "0:118");
+    EXPECT_EQ(screen.KeysInPieces({"\033]11;rgb:", "0/0/0\033", "\\x"}, 30), "120");
+}
 
 TEST(AltScanCode, LettersDigitsAndPunctuation) {
     const struct { wint_t c; uint8_t scan; } cases[] = {

@@ -95,7 +95,7 @@ TEST_F(PageTest, TextOutputWritesWrapsAndScrollsAtTheBottom) {
 TEST_F(PageTest, BadColourMessageIsTheTextLeftBehind) {
     SetTextMode80x25();
     for (char c : std::string("\r\nValid colours 0..18\r\n")) WriteConsoleChar(static_cast<uint8_t>(c));
-    EXPECT_EQ(term::LeftoverText(page, true), "Valid colours 0..18\n");
+    EXPECT_EQ(term::LeftoverText(page, true), "\nValid colours 0..18\n") << "the line end first, as on the PC";
     SetTextMode80x25();
     EXPECT_EQ(term::LeftoverText(page, true), "");
 }

@@ -7,7 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
+#include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -99,6 +103,48 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
     EXPECT_LT(on, off);
     for (const char* mode : {"1000", "1002", "1003", "1006", "1015"})
         EXPECT_EQ(shown.find(std::string("\033[?") + mode), std::string::npos) << "mouse mode " << mode;
+}
+
+// A fatal signal while an export is being written removes the export, which
+// is not whole, and ends the printer command of a job under way.
+TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
+    char pattern[] = "/tmp/term-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string script = dir + "/printer";
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\necho $$ > '%s/command-pid'\nexec sleep 30\n", dir.c_str());
+        std::fclose(f);
+        chmod(script.c_str(), 0755);
+    }
+    int result = RunOnTerminal([&] {
+        term::Terminal& t = term::TheTerminal();
+        t.video = term::InitialVideoState(term::Adapter::Vga);
+        const char* error = nullptr;
+        if (!term::StartTerminal(t, error)) return 2;
+        t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(("|" + script).c_str()));
+        const std::string exportName = dir + "/half.txt";
+        uint16_t exportHandle = 0, printerHandle = 0, written = 0;
+        const uint8_t text[200] = {'x'};
+        if (t.files->Create(exportName.c_str(), exportHandle) != 0) return 4;
+        if (t.files->Write(exportHandle, text, sizeof text, written) != 0) return 4;
+        if (t.files->Create("LPT1", printerHandle) != 0) return 4;
+        for (int i = 0; i < 500 && access((dir + "/command-pid").c_str(), F_OK) != 0; ++i) usleep(10000);
+        usleep(50000);  // the script's exec of sleep
+        raise(SIGTERM);
+        return 5;
+    });
+    EXPECT_EQ(result, -3) << "the child did not end by the signal";
+    EXPECT_NE(access((dir + "/half.txt").c_str(), F_OK), 0) << "the half export is still there";
+    FILE* f = std::fopen((dir + "/command-pid").c_str(), "r");
+    ASSERT_NE(f, nullptr) << "the printer command never started";
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(f, "%d", &pid), 1);
+    std::fclose(f);
+    EXPECT_NE(kill(pid, 0), 0) << "the printer command still runs (or was never reaped)";
+    (void)std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

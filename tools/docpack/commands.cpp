@@ -101,7 +101,7 @@ patch without READER when there is no base reader).
 
 namespace {
 
-constexpr size_t kMaxDiagnosticsShown = 50;
+constexpr size_t kMaxWarningsShown = 50;  // errors are all shown
 
 struct CommandLine {
     std::string command;
@@ -125,30 +125,85 @@ std::string Hex(uint8_t value) {
 
 std::string DisplayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
 
+// No source or reader comes near this; a device that never ends stops here.
+constexpr size_t kMaxInput = 64u << 20;
+
+// Reads all of fd; false with errno set (EFBIG past kMaxInput).
+bool ReadAll(int fd, std::string& data) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (data.size() + static_cast<size_t>(n) > kMaxInput) {
+            errno = EFBIG;
+            return false;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// A file, a pipe or standard input, whole; anything else is refused with
+// one line saying why.
 bool ReadInput(const std::string& path, std::istream& in, std::string& data, std::ostream& err) {
     if (path == "-") {
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
+        errno = 0;
+        try {
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.bad()) return true;
+        } catch (const std::ios_base::failure&) {  // the stream's read failed: a folder, say
+        }
+        err << "docpack: cannot read standard input" << (errno ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+        return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A named pipe waits for its writer, as pipes do; nothing else may hold the open.
+    struct stat named {};
+    const bool pipe = stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipe ? 0 : O_NONBLOCK));
+    if (fd < 0) {
         err << "docpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
         return false;
     }
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        err << "docpack: cannot read " << path << "\n";
-        return false;
+    struct stat info {};
+    const char* refusal = nullptr;
+    if (fstat(fd, &info) != 0) refusal = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode)) refusal = "it is a folder";
+    else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) refusal = "it is a device, not a file";
+    if (!refusal) {
+        if (!ReadAll(fd, data)) refusal = errno == EFBIG ? "it is over 64 MiB" : std::strerror(errno);
+    }
+    close(fd);
+    if (refusal) err << "docpack: cannot read " << path << ": " << refusal << "\n";
+    return refusal == nullptr;
+}
+
+// Writes all of data to fd; false with errno set (ENOSPC for a short write).
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
     }
     return true;
 }
 
 bool WriteStraight(const std::string& path, const std::string& data, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(data.data(), static_cast<std::streamsize>(data.size()));
-    file.flush();
-    if (!file) err << "docpack: cannot write " << path << "\n";
-    return static_cast<bool>(file);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    bool ok = fd >= 0 && WriteAll(fd, data);
+    int error = errno;
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) err << "docpack: cannot write " << path << ": " << std::strerror(error) << "\n";
+    return ok;
 }
 
 // Writes data to path through a temporary file in the same folder, renamed
@@ -170,14 +225,7 @@ bool WriteOutput(const std::string& given, const std::string& data, mode_t mode,
         err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
         return false;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd, data);
     ok = ok && fchmod(fd, mode) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
@@ -199,19 +247,24 @@ int Usage(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-// Prints the diagnostics; true when there is no error among them.
+// Prints every error, then the warnings up to the limit (each group in
+// source order); true when there is no error.
 bool Report(const std::string& sourceName, const PackResult& result, std::ostream& err) {
-    size_t shown = 0;
     size_t errors = 0;
     for (const Diagnostic& d : result.diagnostics) {
-        if (!d.warning) ++errors;
-        if (shown < kMaxDiagnosticsShown) {
-            err << FormatDiagnostic(sourceName, d) << "\n";
-            ++shown;
-        }
+        if (d.warning) continue;
+        err << FormatDiagnostic(sourceName, d) << "\n";
+        ++errors;
     }
-    if (result.diagnostics.size() > shown) {
-        err << "docpack: " << result.diagnostics.size() - shown << " more not shown\n";
+    size_t warningsShown = 0;
+    for (const Diagnostic& d : result.diagnostics) {
+        if (!d.warning || warningsShown == kMaxWarningsShown) continue;
+        err << FormatDiagnostic(sourceName, d) << "\n";
+        ++warningsShown;
+    }
+    const size_t warnings = result.diagnostics.size() - errors;
+    if (warnings > warningsShown) {
+        err << "docpack: " << warnings - warningsShown << " more warnings not shown\n";
     }
     if (errors > 0) {
         err << "docpack: " << errors << (errors == 1 ? " error" : " errors")
@@ -250,6 +303,20 @@ std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t wi
     return end == std::string::npos ? "" : out.substr(0, end + 1);
 }
 
+// The title as row 1 shows it: every byte after the header byte as its
+// glyph, attribute and link codes too, a tab as 8 blanks, cut before column
+// 80 (which the reader writes as a blank); trailing blanks dropped.
+std::string TitleRow(const std::vector<uint8_t>& text) {
+    std::string out;
+    size_t column = 1;
+    for (size_t i = 1; i < text.size() && text[i] != kCr && column < 80; ++i) {
+        const size_t width = text[i] == kTab ? 8 : 1;
+        for (size_t k = 0; k < width && column < 80; ++k, ++column) out += text[i] == kTab ? " " : cp437::Utf8(text[i]);
+    }
+    const size_t end = out.find_last_not_of(' ');
+    return end == std::string::npos ? "" : out.substr(0, end + 1);
+}
+
 void PrintSummary(const std::string& name, const PackResult& r, std::ostream& out) {
     const TextIndex index = IndexText(r.text);
     out << name << ": " << r.text.size() << " of " << kTextAreaSize << " bytes used, "
@@ -258,7 +325,7 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
         const char kind = static_cast<char>(r.text[0]);
         out << "header: " << kind
             << (kind == 'f' ? " (printer or file)" : kind == 'p' ? " (printer only)" : " (no printing)")
-            << ", title \"" << VisibleText(r.text, 1, 80) << "\"\n";
+            << ", title \"" << TitleRow(r.text) << "\"\n";
     } else {
         out << "header: none (no title, no printing)\n";
     }
@@ -285,9 +352,13 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
 int Deliver(const std::string& path, const std::string& data, mode_t mode, std::ostream& out,
             std::ostream& err) {
     if (path == "-") {
+        errno = 0;
         out << data;
         out.flush();
-        return out ? 0 : 1;
+        if (out) return 0;
+        err << "docpack: cannot write standard output" << (errno ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+        return 1;
     }
     return WriteOutput(path, data, mode, err) ? 0 : 1;
 }

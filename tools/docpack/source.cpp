@@ -183,6 +183,13 @@ private:
 
     void EmitGlyph(char32_t cp, SourcePos pos) {
         const int byte = cp437::FromCodePoint(cp);
+        if (byte < 0 && (cp < 0x20 || cp == 0x7F)) {
+            // A control byte in the file, not a character typed: named as the byte it is.
+            Error(pos, "byte 0x" + Hex2(static_cast<unsigned>(cp)) + " (" + CodePointName(cp) +
+                           ") is a control character: write {x" + Hex2(static_cast<unsigned>(cp)) +
+                           "} for that byte");
+            return;
+        }
         if (byte < 0) {
             std::string shown;
             if (cp >= 0x20 && cp != 0x7F) cp437::AppendUtf8(shown, cp);

@@ -10,15 +10,20 @@ constexpr uint16_t kModeControlPort = 0x3D8;
 constexpr uint8_t kModeControlBlinkBit = 0x20;
 constexpr uint8_t kCursorOffBit = 0x20;  // in the start line
 
+// A terminal with fewer colours cannot tell the colour displays' attributes apart.
+constexpr int kFewestColours = 8;
+
 }  // namespace
 
-bool ChooseAdapter(const char* display, const char* noColor, Adapter& adapter, std::string& error) {
+bool ChooseAdapter(const char* display, const char* noColor, int terminalColours, Adapter& adapter,
+                   std::string& error) {
     if (display && *display) {
         if (pc::ParseAdapter(display, adapter)) return true;
         error = std::string("DOCREADER_DISPLAY is \"") + display + "\"; use mda, cga, ega or vga";
         return false;
     }
-    adapter = (noColor && *noColor) ? Adapter::Mda : Adapter::Vga;
+    bool colourless = (noColor && *noColor) || terminalColours < kFewestColours;
+    adapter = colourless ? Adapter::Mda : Adapter::Vga;
     return true;
 }
 

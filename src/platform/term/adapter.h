@@ -13,9 +13,12 @@ namespace term {
 using Adapter = pc::Adapter;
 
 // DOCREADER_DISPLAY (mda, cga, ega, vga) wins; else NO_COLOR, when set and
-// not empty, gives the monochrome adapter; else the VGA. False with a
-// one-line reason when DOCREADER_DISPLAY names no adapter.
-bool ChooseAdapter(const char* display, const char* noColor, Adapter& adapter, std::string& error);
+// not empty, or a terminal with fewer than 8 colours (terminalColours as the
+// terminal database gives it, negative for none) gives the monochrome
+// adapter; else the VGA. False with a one-line reason when DOCREADER_DISPLAY
+// names no adapter.
+bool ChooseAdapter(const char* display, const char* noColor, int terminalColours, Adapter& adapter,
+                   std::string& error);
 
 // What the adapter's registers hold; changed only through the requests below.
 struct VideoState {

@@ -3,6 +3,7 @@
 #include "platform/term/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,27 +74,28 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
+// A printer pipe this small lets the job's progress follow the printer's, so
+// that Esc stops it there and then.
+constexpr int kPrinterPipeBytes = 4096;
+
 bool IsPipe(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// Opens the printer path for writing, appending to a file. A named pipe
-// without a reader fails at once instead of holding the reader until one comes.
+// Opens the printer path for writing, appending to a file, never waiting: a
+// named pipe without a reader fails at once, and writes that a device or
+// pipe does not take wait where the keyboard is watched.
 int OpenPrinterPath(const std::string& path) {
-    bool pipe = IsPipe(path);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | (pipe ? O_NONBLOCK : 0), 0666);
-    if (fd >= 0 && pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
 }
 
 // Whether a path could be opened for writing, without creating or changing
 // it: an existing one is opened and closed again (a directory, or a device
-// that is not there, refuses), except a named pipe, whose reader would take
+// that is not there, refuses). Not for a named pipe, whose reader would take
 // the close for the end of a job.
 bool Writable(const std::string& path) {
     if (access(path.c_str(), F_OK) == 0) {
-        if (IsPipe(path)) return access(path.c_str(), W_OK) == 0;
         int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) close(fd);
         return fd >= 0;
@@ -101,6 +103,19 @@ bool Writable(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A named pipe is ready while something reads it: opening it for writing
+// fails at once otherwise. The pipe stays open for the job.
+bool HoldPipe(const PrinterTarget& target) {
+    if (target.heldPipe >= 0) {
+        pollfd out = {target.heldPipe, POLLOUT, 0};
+        if (poll(&out, 1, 0) >= 0 && !(out.revents & (POLLERR | POLLHUP))) return true;
+        close(target.heldPipe);  // its reader went away
+        target.heldPipe = -1;
+    }
+    target.heldPipe = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return target.heldPipe >= 0;
 }
 
 // Starts the command with its standard input reading a pipe and its output
@@ -140,20 +155,28 @@ int StartCommand(const std::vector<std::string>& args, pid_t& child) {
         close(fds[1]);
         return -1;
     }
+    if (!NoteCommand(pid)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        close(fds[1]);
+        return -1;
+    }
     child = pid;
+    fcntl(fds[1], F_SETPIPE_SZ, kPrinterPipeBytes);
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     return fds[1];
 }
 
-// Writes all it can; a full disk ends the write short with code 0, as DOS does.
-uint16_t WriteAll(int fd, const uint8_t* bytes, uint16_t count, uint16_t& written) {
-    while (written < count) {
-        ssize_t n = write(fd, bytes + written, count - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == ENOSPC) return 0;
-        if (n <= 0) return kWriteFault;
-        written = static_cast<uint16_t>(written + n);
+// Opens a name for reading or writing without waiting for a pipe's other
+// end or a device; a terminal is no file.
+int OpenNamed(const char* name, int flags) {
+    int fd = open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd >= 0 && isatty(fd)) {
+        close(fd);
+        errno = EACCES;
+        return -1;
     }
-    return 0;
+    return fd;
 }
 
 // The run time names the printer "LPT1" and nothing else.
@@ -179,11 +202,13 @@ PrinterTarget ChoosePrinter(const char* setting) {
 uint8_t PrinterStatus(const PrinterTarget& target) {
     if (target.none) return kPrinterOffline;
     if (!target.args.empty()) return FindProgram(target.args[0]).empty() ? kPrinterOffline : kPrinterReady;
+    if (IsPipe(target.path)) return HoldPipe(target) ? kPrinterReady : kPrinterOffline;
     return Writable(target.path) ? kPrinterReady : kPrinterOffline;
 }
 
 FileTable::~FileTable() {
     for (File& file : files_) Shut(file);
+    if (printer_.heldPipe >= 0) close(printer_.heldPipe);
 }
 
 FileTable::File* FileTable::Find(uint16_t handle) {
@@ -217,7 +242,7 @@ uint16_t FileTable::Open(const char* name, uint16_t& handle) {
         file.printer = true;
         return Allocate(file, handle);
     }
-    file.fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    file.fd = OpenNamed(name, O_RDONLY);
     if (file.fd < 0) return OpenErrorCode(errno, name);
     struct stat info;
     if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -234,8 +259,10 @@ uint16_t FileTable::Create(const char* name, uint16_t& handle) {
         if (!OpenPrinter(file)) return kFileNotFound;
         return Allocate(file, handle);
     }
-    file.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    file.fd = OpenNamed(name, O_WRONLY | O_CREAT | O_TRUNC);
     if (file.fd < 0) return OpenErrorCode(errno, name);
+    struct stat info;
+    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, name);
     return Allocate(file, handle);
 }
 
@@ -246,7 +273,12 @@ bool FileTable::OpenPrinter(File& file) {
         file.fd = StartCommand(printer_.args, file.child);
         return file.fd >= 0;
     }
-    file.fd = OpenPrinterPath(printer_.path);
+    if (printer_.heldPipe >= 0) {
+        file.fd = printer_.heldPipe;
+        printer_.heldPipe = -1;
+    } else {
+        file.fd = OpenPrinterPath(printer_.path);
+    }
     return file.fd >= 0;
 }
 
@@ -255,7 +287,13 @@ uint16_t FileTable::Write(uint16_t handle, const uint8_t* bytes, uint16_t count,
     File* file = Find(handle);
     if (!file) return kInvalidHandle;
     if (file->fd < 0) return kAccessDenied;
-    return WriteAll(file->fd, bytes, count, written);
+    switch (WriteWatched(file->fd, bytes, count, written, watch)) {
+    case WriteEnd::Done:
+    case WriteEnd::Full: return 0;  // a full disk ends the write short with code 0, as DOS does
+    case WriteEnd::Cancelled: file->cancelled = true; return kWriteFault;
+    case WriteEnd::Failed: break;
+    }
+    return kWriteFault;
 }
 
 uint16_t FileTable::Close(uint16_t handle) {
@@ -263,19 +301,20 @@ uint16_t FileTable::Close(uint16_t handle) {
     if (!file) return kInvalidHandle;
     int fd = file->fd;
     file->fd = -1;
+    ForgetExport(fd);
     uint16_t code = fd >= 0 && close(fd) != 0 ? kWriteFault : 0;
     Shut(*file);
     return code;
 }
 
-// Drops the file without reporting; waits for a printer command.
+// Drops the file without reporting; waits for a printer command to end
+// (WaitForCommand), unless its job gave way to an Esc.
 void FileTable::Shut(File& file) {
+    ForgetExport(file.fd);
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
-    if (file.child > 0) {
-        while (waitpid(file.child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (file.child > 0 && !file.cancelled) WaitForCommand(file.child, watch);
+    ReapCommands();
     file = File();
 }
 

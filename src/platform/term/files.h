@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/term/output_wait.h"
+
 namespace term {
 
 // Where LPT1 leads: from DOCREADER_PRINTER, else /dev/lp0 when writable.
@@ -17,12 +19,16 @@ struct PrinterTarget {
     std::string path;               // a device or file; empty for a command
     std::vector<std::string> args;  // the command and its arguments; empty for a path
     bool none = false;              // no printer at all
+    // A named pipe as opened by the status test, kept for the job, so that
+    // its reader never sees an empty job; -1 when none is held.
+    mutable int heldPipe = -1;
 };
 
 PrinterTarget ChoosePrinter(const char* setting);
 
 // The INT 17h status byte for the target: 90h when it can be opened for
-// writing (a command: when it can be started), else offline (80h).
+// writing (a command: when it can be started; a named pipe: when something
+// reads it), else offline (80h).
 uint8_t PrinterStatus(const PrinterTarget& target);
 
 // The raw file primitives' open files: disk files relative to the current
@@ -39,6 +45,8 @@ public:
     bool IsDevice(uint16_t handle) const;
     const PrinterTarget& Printer() const { return printer_; }
 
+    KeyWatch watch;  // what waits on a slow printer or pipe watch; none: they wait
+
     static constexpr uint16_t kFirstHandle = 5;
     static constexpr unsigned kHandles = 8;  // open at once; one more fails with 4
 
@@ -48,12 +56,13 @@ private:
         bool printer = false;
         int fd = -1;       // -1 for the printer opened for reading
         pid_t child = -1;  // the printer command reading fd
+        bool cancelled = false;  // a write gave way to an Esc: the close does not wait for the command
     };
 
     File* Find(uint16_t handle);
     uint16_t Allocate(const File& file, uint16_t& handle);
     bool OpenPrinter(File& file);
-    static void Shut(File& file);
+    void Shut(File& file);
 
     PrinterTarget printer_;
     File files_[kHandles];

@@ -1,19 +1,13 @@
-// The key tables: xterm-style sequences with their PC scan codes, curses'
-// own key codes, and the Alt keys.
+// The key tables: xterm-style sequences and the terminal database's key
+// capabilities with their PC keys, and the key reader over curses.
 #include "platform/term/keys.h"
+
+#include <time.h>
 
 #include <string>
 
-#include "platform/host/cp437.h"
-
 namespace term {
 namespace {
-
-// Codes handed to define_key: one above curses' own, plus the scan code.
-constexpr int kOwnKeyBase = 0x1000;
-
-constexpr uint8_t kCtrlC = 3;
-constexpr uint8_t kEsc = 27;
 
 // Scan codes with no modifier, Shift, Ctrl and Alt held.
 struct ScanCodes {
@@ -41,10 +35,6 @@ uint8_t WithModifier(const ScanCodes& codes, int m) {
     return codes.plain;
 }
 
-void Bind(const std::string& sequence, uint8_t scan) {
-    define_key(sequence.c_str(), kOwnKeyBase + scan);
-}
-
 // Keys sent as CSI number ~ (and CSI number ; m ~ with modifiers).
 struct TildeKey {
     int number;
@@ -67,130 +57,120 @@ constexpr LetterKey kLetterKeys[] = {
     {'E', &kCentre}, {'P', &kF[0]}, {'Q', &kF[1]}, {'R', &kF[2]}, {'S', &kF[3]},
 };
 
-// Alt with a character: letters and digits, then the punctuation keys of the
-// enhanced keyboard.
-uint8_t AltOfCharacter(wint_t c) {
-    static const char kQwerty[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-    if (c >= 'a' && c <= 'z') {
-        for (int i = 0; i < static_cast<int>(sizeof kQwerty); ++i)
-            if (kQwerty[i] == static_cast<char>(c)) return static_cast<uint8_t>(16 + i);
+PcKey Extended(uint8_t scan) { return PcKey{scan, true}; }
+
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The terminal database's key capabilities (terminfo names) with their keys.
+struct CapabilityKey {
+    const char* name;
+    PcKey key;
+};
+const CapabilityKey kCapabilityKeys[] = {
+    {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
+    {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
+    {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kcbt", Extended(15)},  {"kfnd", Extended(71)},
+    {"kslt", Extended(79)},  {"ka1", Extended(71)},   {"ka3", Extended(73)},   {"kb2", Extended(76)},
+    {"kc1", Extended(79)},   {"kc3", Extended(81)},   {"kri", Extended(72)},   {"kind", Extended(80)},
+    {"kLFT", Extended(75)},  {"kRIT", Extended(77)},  {"kHOM", Extended(71)},  {"kEND", Extended(79)},
+    {"kPRV", Extended(73)},  {"kNXT", Extended(81)},  {"kIC", Extended(82)},   {"kDC", Extended(83)},
+    {"kent", PcKey{13, false}},
+};
+
+void DefineIfSequence(KeyDecoder& decoder, const char* text, PcKey key) {
+    if (text && text != reinterpret_cast<const char*>(-1) && text[0] == '\033' && text[1]) decoder.Define(text, key);
+}
+
+// What the terminal database says the current terminal sends; it wins over
+// the built-in forms where both name the same sequence.
+void DefineTerminalKeys(KeyDecoder& decoder) {
+    for (const CapabilityKey& k : kCapabilityKeys) DefineIfSequence(decoder, tigetstr(const_cast<char*>(k.name)), k.key);
+    // terminfo's convention: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
+    static const int kModifierOf[5] = {1, 2, 5, 6, 3};
+    for (int n = 0; n < 60; ++n) {
+        std::string name = "kf" + std::to_string(n + 1);
+        DefineIfSequence(decoder, tigetstr(const_cast<char*>(name.c_str())),
+                         Extended(WithModifier(kF[n % 12], kModifierOf[n / 12])));
     }
-    if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + (c - '1'));
-    static const struct { wint_t c; uint8_t scan; } kOthers[] = {
-        {'0', 129}, {'-', 130}, {'=', 131}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
-        {'`', 41},  {'\\', 43}, {',', 51},  {'.', 52}, {'/', 53}, {8, 14},   {127, 14},
-        {9, 165},   {13, 28},
-    };
-    for (const auto& other : kOthers)
-        if (other.c == c) return other.scan;
-    return 0;
-}
-
-// A typed character as the byte the PC would give; false when code page 437
-// has no such character.
-bool PlainFromCharacter(wint_t c, PcKey& key) {
-    int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
-    if (byte < 0 || byte > 255) return false;
-    if (byte == 127) byte = 8;  // Backspace
-    key.code = static_cast<uint8_t>(byte);
-    key.extended = false;
-    return true;
-}
-
-bool Extended(uint8_t scan, PcKey& key) {
-    key.code = scan;
-    key.extended = true;
-    return true;
-}
-
-// Curses' own codes for keys the terminal database describes.
-bool FromCursesCode(int code, PcKey& key) {
-    if (code >= kOwnKeyBase && code < kOwnKeyBase + 256) return Extended(static_cast<uint8_t>(code - kOwnKeyBase), key);
-    if (code >= KEY_F(1) && code <= KEY_F(60)) {
-        // terminfo's convention: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
-        int n = code - KEY_F(1);
-        static const int kModifierOf[5] = {1, 2, 5, 6, 3};
-        return Extended(WithModifier(kF[n % 12], kModifierOf[n / 12]), key);
-    }
-    static const struct { int code; uint8_t scan; } kCodes[] = {
-        {KEY_UP, 72},     {KEY_DOWN, 80},  {KEY_LEFT, 75},      {KEY_RIGHT, 77},  {KEY_HOME, 71},
-        {KEY_END, 79},    {KEY_PPAGE, 73}, {KEY_NPAGE, 81},     {KEY_IC, 82},     {KEY_DC, 83},
-        {KEY_FIND, 71},   {KEY_SELECT, 79}, {KEY_A1, 71},       {KEY_A3, 73},     {KEY_B2, 76},
-        {KEY_C1, 79},     {KEY_C3, 81},    {KEY_SR, 72},        {KEY_SF, 80},     {KEY_SLEFT, 75},
-        {KEY_SRIGHT, 77}, {KEY_SHOME, 71}, {KEY_SEND, 79},      {KEY_SPREVIOUS, 73}, {KEY_SNEXT, 81},
-        {KEY_SIC, 82},    {KEY_SDC, 83},   {KEY_BTAB, 15},
-    };
-    for (const auto& entry : kCodes)
-        if (entry.code == code) return Extended(entry.scan, key);
-    if (code == KEY_BACKSPACE) return PlainFromCharacter(8, key);
-    if (code == KEY_ENTER) return PlainFromCharacter(13, key);
-    return false;
 }
 
 }  // namespace
 
-void SetUpKeyInput() {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelay);
-    DefineKeySequences();
-}
-
-void DefineKeySequences() {
-    const std::string csi = "\033[";
+void DefineBuiltInKeys(KeyDecoder& decoder) {
+    const std::string csi = "\033[", ss3 = "\033O";
+    auto bind = [&decoder](const std::string& sequence, uint8_t scan) { decoder.Define(sequence, Extended(scan)); };
     for (const TildeKey& k : kTildeKeys) {
         std::string number = std::to_string(k.number);
-        Bind(csi + number + "~", k.codes->plain);
-        for (int m = 2; m <= 8; ++m) Bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(*k.codes, m));
+        bind(csi + number + "~", k.codes->plain);
+        for (int m = 2; m <= 8; ++m) bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(*k.codes, m));
     }
     for (const LetterKey& k : kLetterKeys) {
-        Bind(csi + k.letter, k.codes->plain);
-        Bind(std::string("\033O") + k.letter, k.codes->plain);
+        bind(csi + k.letter, k.codes->plain);
+        bind(ss3 + k.letter, k.codes->plain);
         for (int m = 2; m <= 8; ++m) {
-            Bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
-            Bind(std::string("\033O") + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
+            bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
+            bind(ss3 + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
         }
     }
     // The Linux console's F1-F5.
-    for (int i = 0; i < 5; ++i) Bind(csi + "[" + static_cast<char>('A' + i), kF[i].plain);
-    Bind(csi + "Z", 15);  // Shift-Tab
+    for (int i = 0; i < 5; ++i) bind(csi + "[" + static_cast<char>('A' + i), kF[i].plain);
+    bind(csi + "Z", 15);  // Shift-Tab
+    // The keypad in its application mode gives the characters on its keys.
+    for (char digit = '0'; digit <= '9'; ++digit)
+        decoder.Define(ss3 + static_cast<char>('p' + (digit - '0')), PcKey{static_cast<uint8_t>(digit), false});
+    static const struct { char final; char typed; } kKeypad[] = {
+        {'M', 13}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    };
+    for (const auto& k : kKeypad) decoder.Define(ss3 + k.final, PcKey{static_cast<uint8_t>(k.typed), false});
 }
 
-uint8_t AltScanCode(wint_t character) { return AltOfCharacter(character); }
-
-bool PcKeyFromCurses(int status, wint_t value, PcKey& key) {
-    if (status == KEY_CODE_YES) return FromCursesCode(static_cast<int>(value), key);
-    if (status == OK) return PlainFromCharacter(value, key);
-    return false;
+void KeyReader::Start() {
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    decoder_ = KeyDecoder();
+    ready_.clear();
+    DefineBuiltInKeys(decoder_);
+    DefineTerminalKeys(decoder_);
 }
 
-KeyEvent TakeKey(WINDOW* window, PcKey& key) {
-    nodelay(window, TRUE);
+KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
+    long deadline = -1;  // when what is pending expires; a signal may end a wait early
     for (;;) {
-        wint_t value = 0;
-        int status = wget_wch(window, &value);
-        if (status == ERR) return KeyEvent::None;
-        if (status == KEY_CODE_YES && value == KEY_RESIZE) return KeyEvent::Resize;
-        if (status == OK && value == kCtrlC) return KeyEvent::Break;
-        if (status == OK && value == kEsc) {
-            // curses has already waited the escape delay for a sequence; what
-            // came with the Esc is an Alt key.
-            wint_t next = 0;
-            int nextStatus = wget_wch(window, &next);
-            if (nextStatus == OK && next != kEsc) {
-                if (uint8_t scan = AltOfCharacter(next)) return Extended(scan, key) ? KeyEvent::Key : KeyEvent::None;
-            }
-            if (nextStatus != ERR) {
-                if (nextStatus == OK) unget_wch(static_cast<wchar_t>(next));
-                else ungetch(static_cast<int>(next));
-            }
-            key = PcKey{kEsc, false};
-            return KeyEvent::Key;
+        if (!ready_.empty()) {
+            DecodedKey next = ready_.front();
+            ready_.pop_front();
+            key = next.key;
+            return next.event;
         }
-        if (PcKeyFromCurses(status, value, key)) return KeyEvent::Key;
+        const int wait = decoder_.WaitMs();
+        if (wait > 0) {
+            const long now = NowMs();
+            if (deadline < 0) deadline = now + wait;
+            wtimeout(window, static_cast<int>(deadline > now ? deadline - now : 0));
+        } else {
+            deadline = -1;
+            nodelay(window, TRUE);
+        }
+        wint_t value = 0;
+        const int status = wget_wch(window, &value);
+        if (status == ERR) {
+            if (wait == 0) return KeyEvent::None;
+            if (NowMs() >= deadline) {
+                decoder_.Expire(ready_);
+                deadline = -1;
+            }
+        } else if (status == KEY_CODE_YES) {
+            if (value == KEY_RESIZE) return KeyEvent::Resize;  // no other codes: curses decodes no keys
+        } else {
+            decoder_.Feed(value, ready_);
+            deadline = -1;  // each character gives the rest its own wait
+        }
     }
 }
 

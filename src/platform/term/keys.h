@@ -1,43 +1,32 @@
-// Terminal keys as PC keys: the escape sequences the terminal database may
-// lack, curses key codes to scan codes, and Esc-prefixed keys as Alt keys.
+// Terminal keys as PC keys: the sequences of the keys the reader knows, in
+// their xterm-style forms and as the terminal database gives them, and the
+// reading of keys from a curses screen through the decoder.
 #pragma once
 
 #include <curses.h>
 
-#include <cstdint>
+#include <deque>
+
+#include "platform/term/keys_decoder.h"
 
 namespace term {
 
-// A plain key carries its character; an extended key its scan code.
-struct PcKey {
-    uint8_t code = 0;
-    bool extended = false;
-    bool operator==(const PcKey& o) const { return code == o.code && extended == o.extended; }
+// Key input on the current curses screen as the reader reads it: raw, no
+// echo, no curses key decoding (the decoder does that), and the sequences of
+// the keys the reader knows, built in and from the terminal database.
+class KeyReader {
+public:
+    void Start();
+    // Takes the next key that has arrived, without waiting for one; only the
+    // rest of a sequence under way is waited for (kEscapeDelay, kSequenceDelay).
+    KeyEvent Take(WINDOW* window, PcKey& key);
+
+private:
+    KeyDecoder decoder_;
+    std::deque<DecodedKey> ready_;
 };
 
-enum class KeyEvent { None, Key, Break, Resize };
-
-// How long a lone Esc waits for the rest of a sequence, in milliseconds.
-constexpr int kEscapeDelay = 25;
-
-// Binds, on the current curses screen, the xterm-style sequences of the keys
-// the reader knows, so that they decode whatever the terminal database says.
-void DefineKeySequences();
-
-// Key input on the current curses screen as the reader reads it: raw, no echo,
-// keypad decoding, the short Esc wait and the sequences above.
-void SetUpKeyInput();
-
-// The PC key of one curses result (wget_wch's status and value); false for
-// keys without one.
-bool PcKeyFromCurses(int status, wint_t value, PcKey& key);
-
-// The scan code of Alt with a typed character, 0 when the PC has none.
-uint8_t AltScanCode(wint_t character);
-
-// Takes the next key that has arrived on the window's screen without waiting
-// for one; Esc followed at once by a character is that Alt key. Ctrl-C is
-// the break key.
-KeyEvent TakeKey(WINDOW* window, PcKey& key);
+// The xterm-style sequences of every key the reader knows.
+void DefineBuiltInKeys(KeyDecoder& decoder);
 
 }  // namespace term

@@ -25,7 +25,8 @@ const char kHelp[] =
     "\n"
     "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move; F1 help; F find,\n"
     "R repeat; 1..9 follow a link on the screen, Alt-1..Alt-9 a menu pick, Alt-0\n"
-    "the main menu; P print or export when the document allows it; Esc quits.\n"
+    "the main menu; P print or export when the document allows it; Esc quits;\n"
+    "Ctrl-Z suspends (fg comes back).\n"
     "\n"
     "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
     "ega or vga), DOCREADER_PRINTER (a path, or |command for LPT1), TERM.\n"
@@ -60,17 +61,24 @@ int main(int argc, char** argv) {
     t.argv = argv;
     term::Adapter adapter;
     std::string reason;
-    if (!term::ChooseAdapter(std::getenv("DOCREADER_DISPLAY"), std::getenv("NO_COLOR"), adapter, reason)) {
+    term::TerminalTraits traits;
+    const char* error = nullptr;
+    if (!term::ProbeTerminal(traits, error)) {
+        std::fprintf(stderr, "%s\n", error);
+        return 2;
+    }
+    if (!term::ChooseAdapter(std::getenv("DOCREADER_DISPLAY"), std::getenv("NO_COLOR"), traits.colours, adapter,
+                             reason)) {
         std::fprintf(stderr, "docreader: %s\n", reason.c_str());
         return 2;
     }
     t.video = term::InitialVideoState(adapter);
     t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
-    const char* error = nullptr;
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);
         return 2;
     }
+    t.files->watch = term::TerminalKeyWatch();
     StartReader();
 }
 

@@ -78,7 +78,7 @@ void TextPage::SetCursor(int column, int row) {
 
 std::string LeftoverText(const TextPage& page, bool unicode) {
     std::string texts[kRows];
-    int first = -1, last = -1;
+    int last = -1;
     for (int row = 1; row <= kRows; ++row) {
         std::string& line = texts[row - 1];
         size_t kept = 0;
@@ -89,13 +89,10 @@ std::string LeftoverText(const TextPage& page, bool unicode) {
             if (byte != ' ' && byte != 0 && byte != 255) kept = line.size();
         }
         line.resize(kept);
-        if (kept) {
-            if (first < 0) first = row - 1;
-            last = row - 1;
-        }
+        if (kept) last = row - 1;
     }
     std::string text;
-    for (int row = first; first >= 0 && row <= last; ++row) text += texts[row] + "\n";
+    for (int row = 0; row <= last; ++row) text += texts[row] + "\n";
     return text;
 }
 

@@ -57,8 +57,8 @@ private:
     int cursorColumn_ = 1, cursorRow_ = 1;
 };
 
-// Text left on the page (rows without anything but blanks dropped at both
-// ends), as the terminal's characters, one line per row.
+// Text left on the page from row 1 to the last row with more than blanks
+// (nothing when all are blank), as the terminal's characters, one line per row.
 std::string LeftoverText(const TextPage& page, bool unicode);
 
 }  // namespace term

@@ -20,6 +20,12 @@ public:
     // Brings the terminal up to the page, the adapter's blink and cursor.
     void Present(TextPage& page, const VideoState& video);
     void Resized() { repaint_ = true; }
+    // What the terminal shows is unknown (after a suspension): all is drawn again.
+    void Forget() {
+        repaint_ = true;
+        cursorShown_ = -1;
+        clearok(curscr, TRUE);
+    }
     void RingBell() { bell_ = true; }
     bool BellWaiting() const { return bell_; }  // rung since the last presentation
     bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }

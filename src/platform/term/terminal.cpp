@@ -1,5 +1,5 @@
-// Curses set-up and tear-down, the signals that end or break the program,
-// and the wait for input.
+// Curses set-up and tear-down, the signals that end, break or suspend the
+// program, the wait for input, and the keyboard as the output waits see it.
 #include "platform/term/terminal.h"
 
 #include <curses.h>
@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/term/keys.h"
+#include "platform/term/output_wait.h"
+#include "platform/term/terminfo.h"
 
 namespace term {
 namespace {
@@ -29,23 +31,41 @@ struct termios savedModes;
 bool haveSavedModes = false;
 char restoreBytes[256];
 size_t restoreLength = 0;
+char sizeBytes[32];  // asks for the size the terminal had, once it was asked for 80x25
+volatile size_t sizeLength = 0;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t breakRequested = 0;
+volatile sig_atomic_t suspendRequested = 0;
+volatile sig_atomic_t continued = 0;
+bool suspendIgnored = false;  // started with SIGTSTP ignored: Ctrl-Z does nothing, as job control was refused
 
-void AppendRestore(const char* text) {
-    if (!text || text == reinterpret_cast<const char*>(-1)) return;
-    size_t n = std::strlen(text);
+// A string capability of the terminal, empty when it has none, without its
+// padding ($<5>): bytes written straight to the terminal must not carry it.
+std::string Capability(const char* name) {
+    const char* text = tigetstr(const_cast<char*>(name));
+    std::string bytes;
+    if (!text || text == reinterpret_cast<const char*>(-1)) return bytes;
+    for (const char* p = text; *p; ++p) {
+        bool padding = p[0] == '$' && p[1] == '<' && ((p[2] >= '0' && p[2] <= '9') || p[2] == '.');
+        const char* close = padding ? std::strchr(p, '>') : nullptr;
+        if (close) p = close;
+        else bytes += *p;
+    }
+    return bytes;
+}
+
+void AppendRestore(const std::string& text) {
+    size_t n = text.size();
     if (restoreLength + n >= sizeof restoreBytes) return;
-    std::memcpy(restoreBytes + restoreLength, text, n);
+    std::memcpy(restoreBytes + restoreLength, text.data(), n);
     restoreLength += n;
 }
 
-void PrepareRestore() {
+void PrepareRestore(const Terminal& t) {
     restoreLength = 0;
-    AppendRestore(tigetstr(const_cast<char*>("sgr0")));
-    AppendRestore(tigetstr(const_cast<char*>("cnorm")));
-    AppendRestore(tigetstr(const_cast<char*>("rmkx")));
-    AppendRestore(tigetstr(const_cast<char*>("rmcup")));
+    AppendRestore(Capability("sgr0"));
+    AppendRestore(Capability("cnorm"));
+    AppendRestore(t.alternateScreen ? Capability("rmcup") : Capability("clear"));
     AppendRestore(kAlternateScrollOff);
 }
 
@@ -59,11 +79,16 @@ void RestoreFromSignal() {
         ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
         (void)ignored;
     }
+    if (sizeLength) {
+        ssize_t ignored = write(STDOUT_FILENO, sizeBytes, sizeLength);
+        (void)ignored;
+    }
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
 void OnEndingSignal(int sig) {
     RestoreFromSignal();
+    EndOutputsFromSignal();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -78,6 +103,32 @@ void WakeWaiter() {
 void OnInterrupt(int) {
     breakRequested = 1;
     WakeWaiter();
+}
+
+void OnSuspend(int) {
+    suspendRequested = 1;
+    WakeWaiter();
+}
+
+// Stopped and continued by someone else: the screen may have been drawn over.
+void OnContinue(int) {
+    continued = 1;
+    WakeWaiter();
+}
+
+// A printer command that ends after its job was left to it is reaped at once.
+void OnChildEnded(int) {
+    int savedErrno = errno;
+    ReapCommands();
+    errno = savedErrno;
+}
+
+void CatchSuspend() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnSuspend;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 // curses' own resize handler, which makes the next key read report the new size.
@@ -109,12 +160,22 @@ void InstallSignals() {
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = OnContinue;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &action, nullptr);
+    action.sa_handler = OnChildEnded;
+    sigaction(SIGCHLD, &action, nullptr);
+    struct sigaction inherited {};
+    sigaction(SIGTSTP, nullptr, &inherited);
+    suspendIgnored = inherited.sa_handler == SIG_IGN;
+    if (!suspendIgnored) CatchSuspend();  // before curses starts, so that curses leaves Ctrl-Z to the reader
     signal(SIGPIPE, SIG_IGN);  // a printer command that quits gives a write error instead
 }
 
 // The terminal went away: nothing to restore on it, nothing to wait for.
 [[noreturn]] void TerminalClosed() {
     RestoreFromSignal();
+    EndOutputsFromSignal();
     _exit(1);
 }
 
@@ -124,11 +185,90 @@ void DrainWakePipe() {
     }
 }
 
+// The terminal as the shell had it, but for the screen: curses' modes off,
+// the alternate-scroll mode off, the size it had.
+void LeaveTerminal(Terminal& t) {
+    restoreLength = 0;  // a signal from now on finds the terminal restored
+    sizeLength = 0;
+    endwin();
+    WriteToTerminal(kAlternateScrollOff);
+    if (t.sizeAsked) {
+        char request[32];
+        std::snprintf(request, sizeof request, "\033[8;%d;%dt", t.startRows, t.startColumns);
+        WriteToTerminal(request);
+    }
+}
+
+void AskForPageSize(Terminal& t) {
+    t.sizeAsked = true;
+    WriteToTerminal(kResizeRequest);
+    int n = std::snprintf(sizeBytes, sizeof sizeBytes, "\033[8;%d;%dt", t.startRows, t.startColumns);
+    if (n > 0 && static_cast<size_t>(n) < sizeof sizeBytes) sizeLength = static_cast<size_t>(n);
+}
+
+// Ctrl-Z or SIGTSTP: the shell gets the terminal as it had it; on fg the
+// reader comes back to the screen it showed, with the keys it had read.
+void Suspend(Terminal& t) {
+    if (suspendIgnored) return;
+    bool asked = t.sizeAsked;
+    LeaveTerminal(t);
+    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // stops here until continued
+    CatchSuspend();
+    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;  // the modes the shell hands back
+    PrepareRestore(t);
+    WriteToTerminal(kAlternateScrollOn);
+    t.sizeAsked = false;
+    if (asked) AskForPageSize(t);
+    t.presenter.Forget();
+    Present(t);  // curses takes its modes and its screen back
+}
+
+// An output wait's view of the keyboard: what has arrived is taken in (and
+// the page shown, should a resize have come), and an Esc among it is news.
+bool EscWaiting() {
+    Terminal& t = TheTerminal();
+    DrainWakePipe();
+    for (size_t before = t.keys.size() + 1; t.keys.size() != before;) {
+        before = t.keys.size();
+        GatherKeys(t);
+    }
+    Present(t);
+    for (size_t i = 0; i < t.keys.size(); ++i) {
+        if (t.keys[i] == 0) ++i;  // an extended key's scan code follows
+        else if (t.keys[i] == 27) return true;
+    }
+    return false;
+}
+
+void DropKeys() { TheTerminal().keys.clear(); }
+
 }  // namespace
+
+KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys}; }
 
 Terminal& TheTerminal() {
     static Terminal terminal;
     return terminal;
+}
+
+bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard input and output";
+        return false;
+    }
+    terminfo::Description description;
+    if (!terminfo::Describe(STDOUT_FILENO, description)) {
+        error = "docreader does not know this terminal (check TERM)";
+        return false;
+    }
+    traits.colours = description.colours;
+    if (!description.movesCursor) {
+        error = "docreader needs a terminal that can move its cursor (check TERM)";
+        return false;
+    }
+    return true;
 }
 
 bool StartTerminal(Terminal& t, const char*& error) {
@@ -142,21 +282,22 @@ bool StartTerminal(Terminal& t, const char*& error) {
         return false;
     }
     InstallSignals();
-    set_escdelay(kEscapeDelay);
     if (!newterm(nullptr, stdout, stdin)) {
         error = "docreader does not know this terminal (check TERM)";
         return false;
     }
-    PrepareRestore();
-    SetUpKeyInput();
+    t.alternateScreen = !Capability("smcup").empty();
+    t.startRows = LINES;
+    t.startColumns = COLS;
+    PrepareRestore(t);
+    t.keyReader.Start();
     intrflush(stdscr, FALSE);
     idlok(stdscr, TRUE);
     ChainResizeSignal();
     t.presenter.Start(t.video.adapter == Adapter::Mda);
-    // Straight to the terminal: these modes do not depend on the screen curses
+    // Straight to the terminal: this mode does not depend on the screen curses
     // is about to draw.
     WriteToTerminal(kAlternateScrollOn);
-    if (!t.presenter.FitsTerminal()) WriteToTerminal(kResizeRequest);
     t.running = true;
     return true;
 }
@@ -164,13 +305,15 @@ bool StartTerminal(Terminal& t, const char*& error) {
 void StopTerminal(Terminal& t) {
     if (!t.running) return;
     t.running = false;
-    restoreLength = 0;  // a signal from now on finds the terminal restored
-    endwin();
-    WriteToTerminal(kAlternateScrollOff);
+    LeaveTerminal(t);
+    if (!t.alternateScreen) WriteToTerminal(Capability("clear").c_str());
     if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
-void Present(Terminal& t) { t.presenter.Present(t.page, t.video); }
+void Present(Terminal& t) {
+    if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
+    t.presenter.Present(t.page, t.video);
+}
 
 void GatherKeys(Terminal& t) {
     for (;;) {
@@ -178,10 +321,22 @@ void GatherKeys(Terminal& t) {
             breakRequested = 0;
             HandleBreak();
         }
+        if (suspendRequested) {
+            suspendRequested = 0;
+            Suspend(t);
+        }
+        if (continued) {
+            continued = 0;
+            reset_prog_mode();
+            t.presenter.Forget();
+        }
         PcKey key;
-        switch (TakeKey(stdscr, key)) {
+        switch (t.keyReader.Take(stdscr, key)) {
         case KeyEvent::None: return;
         case KeyEvent::Break: HandleBreak();
+        case KeyEvent::Suspend:
+            Suspend(t);
+            continue;
         case KeyEvent::Resize:
             t.presenter.Resized();
             continue;

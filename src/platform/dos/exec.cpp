@@ -1,0 +1,139 @@
+// EXEC and the interrupt hooks of dosrun's DOS driver: the parts that
+// cannot be C++ (stack switches, far jumps to the old handlers).
+#include "platform/dos/exec.h"
+
+#include "platform/dos/x86.h"
+
+extern "C" {
+volatile uint8_t dosKeyHookZeroFlag;
+volatile uint8_t dosOtherRequestSeen;
+volatile uint8_t dosPollingHint;
+uint8_t dosKeyHookStack[2048];
+// The hooks and, while they are in, the old handlers they chain to.
+extern VectorSwap dosDriverSwaps[6];
+}
+
+// DosExec: DOS 2 loses every register across EXEC, SS:SP included, and the
+// upper halves of the 32-bit ones are not DOS's to keep: all are saved here.
+// DosKeyHook: the handler runs on its own stack with DS = ES = SS = CS, and
+// the caller gets AX and ZF back (IF set again, the rest as the hook left it).
+asm(R"(
+    .text
+    .code16
+    .globl DosExec
+DosExec:
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    movw %ss, %cs:.Lexecss
+    movl %esp, %cs:.Lexecesp
+    movw %dx, %bx
+    movw %ax, %dx
+    pushw %ds
+    popw %es
+    movw $0x4b00, %ax
+    int $0x21
+    movw %cs:.Lexecss, %ss
+    movl %cs:.Lexecesp, %esp
+    jc 1f
+    xorw %ax, %ax
+1:  movw %ax, %cs:.Lexecresult
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    movzwl %cs:.Lexecresult, %eax
+    retl
+
+DosKeyHook:
+    cmpb $0x00, %ah
+    je 2f
+    cmpb $0x01, %ah
+    je 2f
+    cmpb $0x10, %ah
+    je 2f
+    cmpb $0x11, %ah
+    je 2f
+    ljmp *%cs:dosDriverSwaps+2
+2:  movw %ss, %cs:.Lhookss
+    movl %esp, %cs:.Lhookesp
+    pushw %cs
+    popw %ss
+    movl $dosKeyHookStack+2048, %esp
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    pushw %cs
+    popw %ds
+    pushw %cs
+    popw %es
+    cld
+    movl %esp, %eax
+    calll DosKeyHookHandler
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    movw %cs:.Lhookss, %ss
+    movl %cs:.Lhookesp, %esp
+    sti
+    cmpb $1, %cs:dosKeyHookZeroFlag
+    lret $2
+
+DosVideoHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosDriverSwaps+8
+DosWaitHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosDriverSwaps+14
+DosPrinterHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosDriverSwaps+20
+DosDosHook:
+    movb $1, %cs:dosOtherRequestSeen
+    ljmp *%cs:dosDriverSwaps+26
+
+DosMultiplexHook:
+    cmpw $0x1680, %ax
+    jne 3f
+    movb $1, %cs:dosPollingHint
+    movb $0, %al
+    iret
+3:  ljmp *%cs:dosDriverSwaps+32
+
+.Lexecss: .word 0
+.Lexecesp: .long 0
+.Lexecresult: .word 0
+.Lhookss: .word 0
+.Lhookesp: .long 0
+    .code16gcc
+
+    .data
+    .globl dosDriverSwaps
+dosDriverSwaps:
+    .word 0x16, DosKeyHook, 0
+    .word 0x10, DosVideoHook, 0
+    .word 0x15, DosWaitHook, 0
+    .word 0x17, DosPrinterHook, 0
+    .word 0x21, DosDosHook, 0
+    .word 0x2f, DosMultiplexHook, 0
+    .text
+)");
+
+void InstallDriverHooks() {
+    AddCodeSegment(dosDriverSwaps, 6);
+    SwapVectors(dosDriverSwaps, 6);
+}
+
+void RemoveDriverHooks() { SwapVectors(dosDriverSwaps, 6); }
+
+void RaiseBreak() {
+    BiosRegisters unused = {0, 0, 0, 0};
+    x86::Interrupt(0x1B, unused);
+}

@@ -1,0 +1,79 @@
+// The x86 instructions the DOS port needs, one per inline function: the
+// interrupt flag, I/O ports, far memory through FS and GS (the compiler never
+// uses them), and software interrupts with one register block.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+namespace x86 {
+
+inline void DisableInterrupts() { asm volatile("cli" ::: "memory"); }
+inline void EnableInterrupts() { asm volatile("sti" ::: "memory"); }
+
+inline uint8_t InByte(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+inline void OutByte(uint16_t port, uint8_t value) {
+    asm volatile("outb %b0, %w1" ::"a"(value), "Nd"(port));
+}
+
+// FS and GS hold the segment of the far memory in use; offsets are 16-bit
+// values widened to the 32-bit addresses the -m16 code forms.
+inline void LoadFs(uint16_t segment) { asm volatile("movw %w0, %%fs" ::"rm"(segment)); }
+inline void LoadGs(uint16_t segment) { asm volatile("movw %w0, %%gs" ::"rm"(segment)); }
+
+inline void StoreFsWord(uint16_t offset, uint16_t value) {
+    asm volatile("movw %w1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+}
+
+inline uint16_t LoadFsWord(uint16_t offset) {
+    uint16_t value;
+    asm volatile("movw %%fs:(%k1), %w0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+    return value;
+}
+
+inline void StoreFsDword(uint16_t offset, uint32_t value) {
+    asm volatile("movl %1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+}
+
+inline uint8_t LoadGsByte(uint16_t offset) {
+    uint8_t value;
+    asm volatile("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+    return value;
+}
+
+inline uint16_t LoadGsWord(uint16_t offset) {
+    uint16_t value;
+    asm volatile("movw %%gs:(%k1), %w0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+    return value;
+}
+
+// A 32-bit load is one instruction, so a timer tick cannot split it.
+inline uint32_t LoadGsDword(uint16_t offset) {
+    uint32_t value;
+    asm volatile("movl %%gs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+    return value;
+}
+
+inline uint16_t CodeSegment() {
+    uint16_t segment;
+    asm("movw %%cs, %w0" : "=r"(segment));
+    return segment;
+}
+
+constexpr uint16_t kCarryFlag = 0x0001;
+constexpr uint16_t kZeroFlag = 0x0040;
+
+// One software interrupt through the vector table, with AX, BX, CX and DX in
+// and out; returns FLAGS as the handler left them. The handler sees the frame
+// an INT instruction makes (FLAGS, CS, IP; interrupts off), so one routine
+// serves every vector. DS, ES and EBP are kept for the compiler's sake (some
+// BIOSes lose BP in a scroll); SI, DI and FS count as lost.
+uint16_t Interrupt(uint8_t vector, BiosRegisters& r);
+
+}  // namespace x86

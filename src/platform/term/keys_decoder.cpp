@@ -1,0 +1,213 @@
+// The input decoder: characters to PC keys by the shapes of ECMA-48 control
+// sequences and strings, with the known sequences looked up whole.
+#include "platform/term/keys_decoder.h"
+
+#include "platform/host/cp437.h"
+
+namespace term {
+namespace {
+
+constexpr wint_t kBel = 7, kCtrlC = 3, kCan = 24, kSub = 26, kEsc = 27, kDel = 127;
+constexpr wint_t kStringTerminator = 0x9C;  // ST as one character
+
+// Sequences longer than this are no key; only their shape is followed.
+constexpr size_t kKeptSequence = 32;
+
+// A mouse report's CSI M is followed by three raw bytes: button, column, row.
+constexpr int kMouseReportBytes = 3;
+
+bool IsParameter(wint_t c) { return c >= 0x30 && c <= 0x3F; }
+bool IsIntermediate(wint_t c) { return c >= 0x20 && c <= 0x2F; }
+bool IsFinal(wint_t c) { return c >= 0x40 && c <= 0x7E; }
+bool IsStringIntroducer(wint_t c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+
+void Emit(std::deque<DecodedKey>& out, KeyEvent event, PcKey key = {}) { out.push_back({event, key}); }
+void EmitKey(std::deque<DecodedKey>& out, uint8_t code, bool extended) {
+    Emit(out, KeyEvent::Key, PcKey{code, extended});
+}
+
+}  // namespace
+
+// Alt with a character: letters and digits, then the punctuation keys of the
+// enhanced keyboard.
+uint8_t AltScanCode(wint_t c) {
+    static const char kQwerty[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    if (c >= 'a' && c <= 'z') {
+        for (int i = 0; i < static_cast<int>(sizeof kQwerty); ++i)
+            if (kQwerty[i] == static_cast<char>(c)) return static_cast<uint8_t>(16 + i);
+    }
+    if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + (c - '1'));
+    static const struct { wint_t c; uint8_t scan; } kOthers[] = {
+        {'0', 129}, {'-', 130}, {'=', 131}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
+        {'`', 41},  {'\\', 43}, {',', 51},  {'.', 52}, {'/', 53}, {8, 14},   {127, 14},
+        {9, 165},   {13, 28},
+    };
+    for (const auto& other : kOthers)
+        if (other.c == c) return other.scan;
+    return 0;
+}
+
+bool PlainFromCharacter(wint_t c, PcKey& key) {
+    int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
+    if (byte < 0 || byte > 255) return false;
+    if (byte == 127) byte = 8;  // Backspace
+    key.code = static_cast<uint8_t>(byte);
+    key.extended = false;
+    return true;
+}
+
+void KeyDecoder::Reset() {
+    state_ = State::Ground;
+    sequence_.clear();
+    length_ = 0;
+    intermediates_ = malformed_ = afterString_ = pastFinal_ = eightBit_ = false;
+    mouseBytes_ = 0;
+}
+
+void KeyDecoder::StartEscape(bool afterString) {
+    Reset();
+    state_ = State::Escape;
+    sequence_ = "\033";
+    length_ = 1;
+    afterString_ = afterString;
+}
+
+int KeyDecoder::WaitMs() const {
+    switch (state_) {
+    case State::Ground: return 0;
+    case State::Escape: return afterString_ ? kSequenceDelay : kEscapeDelay;  // ST's backslash due
+    case State::Control:
+    case State::String: return length_ == 2 ? kEscapeDelay : kSequenceDelay;
+    case State::MouseBytes: return kSequenceDelay;
+    }
+    return 0;
+}
+
+void KeyDecoder::Feed(wint_t c, std::deque<DecodedKey>& out) {
+    switch (state_) {
+    case State::Ground: return FeedGround(c, out);
+    case State::Escape: return FeedEscape(c, out);
+    case State::Control: return FeedControl(c, out);
+    case State::String:
+        if (c == kEsc) return StartEscape(true);  // the string ends; a backslash after it is ST
+        if (c == kBel || c == kStringTerminator || c == kCan || c == kSub) return Reset();
+        if (c == kCtrlC) return Emit(out, KeyEvent::Break);
+        ++length_;
+        return;
+    case State::MouseBytes:
+        if (c < 0x20) {  // no report byte is a control: the report was cut off
+            Reset();
+            return FeedGround(c, out);
+        }
+        if (--mouseBytes_ == 0) Reset();
+        return;
+    }
+}
+
+void KeyDecoder::FeedGround(wint_t c, std::deque<DecodedKey>& out) {
+    if (c == kEsc) return StartEscape(false);
+    if (c >= 0x80 && c <= 0x9F) {  // a C1 control: Esc and its letter in one character
+        const wint_t letter = c - 0x40;
+        if (letter != '[' && letter != 'O' && !IsStringIntroducer(letter)) return;  // no key starts so
+        StartEscape(false);
+        FeedEscape(letter, out);
+        eightBit_ = true;
+        return;
+    }
+    if (c == kCtrlC) return Emit(out, KeyEvent::Break);
+    if (c == kSub) return Emit(out, KeyEvent::Suspend);  // Ctrl-Z
+    PcKey key;
+    if (PlainFromCharacter(c, key)) Emit(out, KeyEvent::Key, key);
+}
+
+void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
+    if (afterString_ && c == '\\') return Reset();  // ST: the string's end
+    bool loneEsc = !afterString_;
+    if (c == kEsc) {
+        if (loneEsc) EmitKey(out, kEsc, false);
+        return StartEscape(false);
+    }
+    if (c < 128) {
+        sequence_ += static_cast<char>(c);
+        ++length_;
+        bool prefix = false;
+        if (MatchKnown(out, prefix)) return;
+        if (c == '[' || c == 'O') {
+            state_ = State::Control;
+            return;
+        }
+        if (IsStringIntroducer(c)) {
+            state_ = State::String;
+            return;
+        }
+    }
+    // Esc typed with another key: Alt, or Esc and then that key.
+    Reset();
+    if (uint8_t scan = AltScanCode(c)) return EmitKey(out, scan, true);
+    if (loneEsc) EmitKey(out, kEsc, false);
+    FeedGround(c, out);
+}
+
+void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
+    if (c == kEsc) return StartEscape(false);  // a new sequence cuts this one off
+    if (c == kCan || c == kSub) return Reset();
+    if (c == kCtrlC) return Emit(out, KeyEvent::Break);
+    if (c < 0x20 || c == kDel) return;  // controls inside a sequence do not end it
+    ++length_;
+    if (c >= 128 || sequence_.size() >= kKeptSequence) {
+        malformed_ = true;
+    } else {
+        sequence_ += static_cast<char>(c);
+    }
+    bool prefix = false;
+    if (!malformed_ && MatchKnown(out, prefix)) return;
+    if (pastFinal_) {
+        if (!prefix) Reset();
+        return;
+    }
+    if (IsParameter(c)) {
+        if (intermediates_) malformed_ = true;
+    } else if (IsIntermediate(c)) {
+        intermediates_ = true;
+    } else if (IsFinal(c)) {
+        if (prefix) {  // a known key goes on past the final byte (the Linux console's F1-F5)
+            pastFinal_ = true;
+        } else if (!malformed_ && sequence_ == "\033[M") {
+            state_ = State::MouseBytes;
+            mouseBytes_ = kMouseReportBytes;
+        } else {
+            Reset();  // complete, and no key: dropped
+        }
+    } else {
+        malformed_ = true;
+    }
+}
+
+// The sequence so far is a known key (emitted, and the decoder is back at
+// rest) or the start of one (prefix).
+bool KeyDecoder::MatchKnown(std::deque<DecodedKey>& out, bool& prefix) {
+    auto it = known_.lower_bound(sequence_);
+    if (it != known_.end() && it->first == sequence_) {
+        PcKey key = it->second;
+        Reset();
+        Emit(out, KeyEvent::Key, key);
+        return true;
+    }
+    prefix = it != known_.end() && it->first.compare(0, sequence_.size(), sequence_) == 0;
+    return false;
+}
+
+void KeyDecoder::Expire(std::deque<DecodedKey>& out) {
+    bool loneEsc = state_ == State::Escape && !afterString_;
+    bool introducerOnly = (state_ == State::Control || state_ == State::String) && length_ == 2 && !eightBit_;
+    wint_t introducer = sequence_.size() > 1 ? static_cast<unsigned char>(sequence_[1]) : 0;
+    Reset();
+    if (loneEsc) return EmitKey(out, kEsc, false);
+    if (!introducerOnly) return;  // an unfinished sequence: dropped
+    if (uint8_t scan = AltScanCode(introducer)) return EmitKey(out, scan, true);
+    EmitKey(out, kEsc, false);
+    FeedGround(introducer, out);
+}
+
+}  // namespace term

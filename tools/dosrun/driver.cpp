@@ -1,0 +1,223 @@
+// dosrun's DOS side, KEYFEED.COM: runs the program under test with EXEC,
+// types the keys of a key file into it through INT 16h by the simulated PC's
+// rules, and writes its final screen and how it ended to a screen file.
+//
+//   KEYFEED KEYFILE SCREENFILE PROGRAM [PARAM...]
+//
+// Key file: two bytes a key, flags (1 extended, 2 typed ahead, 4 Ctrl-Break)
+// and the character or scan code. Screen file: the 4,000 bytes of the text
+// page, then 'E' and the exit code, 'W' and 0 (keys ran out while the program
+// waited for one), or 'X' and DOS's error code (the program did not start);
+// then the first interrupt vector the program left changed, or 0.
+#include "platform/platform.h"
+#include "platform/dos/bios_data.h"
+#include "platform/dos/exec.h"
+#include "platform/dos/x86.h"
+
+namespace {
+
+constexpr uint16_t kMaxKeys = 4096;  // a longer key file is cut (dosrun refuses one first)
+constexpr uint16_t kPageBytes = 4000;
+constexpr uint8_t kExtended = 1, kTypedAhead = 2, kCtrlBreak = 4;
+
+struct ScriptKey {
+    uint8_t flags;
+    uint8_t code;
+};
+
+// The keyboard as the simulated PC keeps it: the script, the one key typed
+// and not yet read, a Ctrl-Break to deliver, and whether the last request
+// was a key test with nothing else between.
+ScriptKey script[kMaxKeys];
+uint16_t keyCount, nextKey;
+bool keyWaiting;
+uint16_t waitingKey;
+bool breakPending;
+bool lastWasKeyTest;
+bool finished;  // keys ran out at an idle moment: the screen is taken
+
+uint8_t screen[kPageBytes + 3];
+
+extern "C" const uint8_t __psp[256];
+extern "C" const char __image_paragraphs[];
+constexpr uint16_t kTailLength = 0x80, kTailText = 0x81;
+constexpr uint16_t kFirstFcb = 0x5C, kSecondFcb = 0x6C;
+
+char keyFile[128], screenFile[128], program[128];
+uint8_t childTail[128];  // length, text, CR
+ExecParameters execParameters;
+
+void TypeNextKey() {
+    const ScriptKey& key = script[nextKey++];
+    if (key.flags & kCtrlBreak) {
+        breakPending = true;
+        return;
+    }
+    keyWaiting = true;
+    waitingKey = (key.flags & kExtended) ? static_cast<uint16_t>(key.code << 8) : key.code;
+}
+
+void TakeScreen() {
+    x86::LoadFs(BiosCrtcPort() == kMonoCrtcPort ? 0xB000 : 0xB800);
+    for (uint16_t at = 0; at < kPageBytes; at += 2) {
+        const uint16_t cell = x86::LoadFsWord(at);
+        screen[at] = LowByte(cell);
+        screen[at + 1] = HighByte(cell);
+    }
+}
+
+// The program waits for a key: type the next one, or take the final screen.
+void IdleMoment() {
+    if (nextKey < keyCount) {
+        TypeNextKey();
+        return;
+    }
+    TakeScreen();
+    finished = true;
+}
+
+// Ctrl-Break as the BIOS delivers it: INT 1Bh, then a zero word in the buffer.
+// After the final screen every request gets it, so the program leaves
+// through its own exit.
+bool DeliverBreakIfDue(KeyHookFrame* frame) {
+    if (!breakPending && !finished) return false;
+    breakPending = false;
+    RaiseBreak();
+    frame->eax &= 0xFFFF0000u;
+    dosKeyHookZeroFlag = 0;
+    return true;
+}
+
+}  // namespace
+
+extern "C" void DosKeyHookHandler(KeyHookFrame* frame) {
+    const uint8_t function = HighByte(static_cast<uint16_t>(frame->eax));
+    const bool read = function == 0x00 || function == 0x10;
+    // A polling wait as the run time sees it, with no other request since
+    // the last key test, is an idle moment, as on the simulated PC.
+    const bool polling = dosPollingHint && lastWasKeyTest && !dosOtherRequestSeen;
+    lastWasKeyTest = false;
+    dosOtherRequestSeen = 0;
+    dosPollingHint = 0;
+    if (DeliverBreakIfDue(frame)) return;
+    if (!keyWaiting && (read || polling)) {
+        IdleMoment();
+        if (DeliverBreakIfDue(frame)) return;
+    }
+    if (read) {
+        frame->eax = (frame->eax & 0xFFFF0000u) | waitingKey;
+        keyWaiting = false;
+        // Once a key is read, a key typed ahead after it is waiting.
+        if (nextKey < keyCount && (script[nextKey].flags & kTypedAhead)) TypeNextKey();
+        return;
+    }
+    lastWasKeyTest = !keyWaiting;
+    dosKeyHookZeroFlag = keyWaiting ? 0 : 1;
+    if (keyWaiting) frame->eax = (frame->eax & 0xFFFF0000u) | waitingKey;
+}
+
+namespace {
+
+// The next blank-separated word of the driver's command tail, from `at`.
+bool NextWord(uint8_t& at, uint8_t length, char* out) {
+    const uint8_t* tail = __psp + kTailText;
+    while (at < length && tail[at] == ' ') ++at;
+    uint8_t n = 0;
+    while (at < length && tail[at] != ' ' && tail[at] != '\r' && n < 127) out[n++] = static_cast<char>(tail[at++]);
+    out[n] = 0;
+    return n > 0;
+}
+
+uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt(0x21, r) & x86::kCarryFlag) ? r.ax : 0; }
+uint16_t Address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+bool ReadScript() {
+    uint16_t handle = 0;
+    if (RawOpen(keyFile, handle) != 0) return false;
+    BiosRegisters r = {0x3F00, handle, sizeof script, Address(script)};
+    const bool read = Dos(r) == 0;
+    keyCount = static_cast<uint16_t>(r.ax / 2);
+    RawClose(handle);
+    return read;
+}
+
+// The vectors a program may hook and must give back before it ends (DOS
+// itself puts back 22h to 24h), and those the driver hooks for the run.
+const uint8_t watchedVectors[] = {0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24};
+constexpr uint8_t kWatchedCount = sizeof watchedVectors;
+FarAddress watchedBefore[kWatchedCount];
+const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21, 0x2F};
+FarAddress driverHooked[sizeof driverVectors];
+
+void SaveVectors(const uint8_t* vectors, FarAddress* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) saved[i] = GetVector(vectors[i]);
+}
+
+void RestoreVectors(const uint8_t* vectors, const FarAddress* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) SetVector(vectors[i], saved[i]);
+}
+
+// The first vector that no longer holds what was saved, or 0.
+uint8_t ChangedVector(const uint8_t* vectors, const FarAddress* saved, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i)
+        if (GetVector(vectors[i]) != saved[i]) return vectors[i];
+    return 0;
+}
+
+void WriteScreen(uint8_t how, uint8_t code, uint8_t changedVector) {
+    screen[kPageBytes] = how;
+    screen[kPageBytes + 1] = code;
+    screen[kPageBytes + 2] = changedVector;
+    uint16_t handle = 0, written = 0;
+    if (RawCreate(screenFile, handle) != 0) return;
+    RawWrite(handle, screen, sizeof screen, written);
+    RawClose(handle);
+}
+
+[[noreturn]] void Leave(uint8_t code) {
+    BiosRegisters r = {static_cast<uint16_t>(0x4C00 | code), 0, 0, 0};
+    x86::Interrupt(0x21, r);
+    __builtin_unreachable();
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void DosMain() {
+    const uint8_t length = __psp[kTailLength] > 126 ? 126 : __psp[kTailLength];
+    uint8_t at = 0;
+    if (!NextWord(at, length, keyFile) || !NextWord(at, length, screenFile) || !NextWord(at, length, program))
+        Leave(2);
+    if (!ReadScript()) Leave(3);
+
+    // The child's command tail is the rest of ours, blanks and all.
+    const uint8_t rest = static_cast<uint8_t>(length - at);
+    childTail[0] = rest;
+    for (uint8_t i = 0; i < rest; ++i) childTail[1 + i] = __psp[kTailText + at + i];
+    childTail[1 + rest] = '\r';
+
+    // EXEC needs the memory above the driver: keep only what it uses.
+    const uint16_t segment = x86::CodeSegment();
+    BiosRegisters shrink = {0x4A00, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__image_paragraphs)), 0, 0};
+    if (Dos(shrink) != 0) Leave(4);
+
+    const FarAddress here = static_cast<FarAddress>(segment) << 16;
+    execParameters = {0, here | Address(childTail), here | kFirstFcb, here | kSecondFcb};
+    if (keyCount > 0 && (script[0].flags & kTypedAhead)) TypeNextKey();
+    SaveVectors(watchedVectors, watchedBefore, kWatchedCount);
+    InstallDriverHooks();
+    SaveVectors(driverVectors, driverHooked, sizeof driverVectors);
+    const uint16_t error = DosExec(program, &execParameters);
+    uint8_t changed = ChangedVector(driverVectors, driverHooked, sizeof driverVectors);
+    RemoveDriverHooks();
+    if (changed == 0) changed = ChangedVector(watchedVectors, watchedBefore, kWatchedCount);
+    RestoreVectors(watchedVectors, watchedBefore, kWatchedCount);
+    if (error != 0) {
+        WriteScreen('X', static_cast<uint8_t>(error), 0);
+        Leave(1);
+    }
+    BiosRegisters ended = {0x4D00, 0, 0, 0};
+    x86::Interrupt(0x21, ended);
+    if (!finished) TakeScreen();
+    WriteScreen(finished ? 'W' : 'E', LowByte(ended.ax), changed);
+    Leave(0);
+}
