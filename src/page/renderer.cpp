@@ -37,47 +37,50 @@ void DrawRow(ViewerState& state, uint8_t row) {
     uint16_t p = state.DrawPos;
     const bool blank = state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp;
     // p <= endPos (not <): a last line without CR shows its last character.
-    while (!blank) {
+    for (;;) {
         // The plain characters up to the next code, the row's end or the text's end.
-        const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
-        const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
-        const uint16_t n = room < left ? room : left;
-        const uint8_t* const from = text + p;
-        uint8_t* const to = chars + column;
-        uint16_t i = 0;
-        while (i < n && from[i] > kLastCode) {
-            to[i] = from[i];
-            ++i;
-        }
-        column = static_cast<uint16_t>(column + i);
-        p = static_cast<uint16_t>(p + i);
-        if (i == n) break;
-        const uint8_t c = from[i];
-        ++p;
-        if (c == kLineEnd) {
-            --p;
-            break;
-        } else if (c == kTab) {
-            const uint16_t stop = column + kTabWidth < kScreenColumns ? column + kTabWidth : kScreenColumns;
-            while (column < stop) chars[column++] = ' ';
-        } else if (c == kLinkCode) {
-            while (p <= endPos && IsDigit(text[p])) ++p;
-        } else if (IsAttributeCode(c)) {
-            const uint8_t next = IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr;
-            if (next != attribute) {
-                WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
-                        static_cast<uint8_t>(column - runStart));
-                runStart = column;
-                attribute = next;
-                SetTextAttribute(attribute);
+        uint8_t next = attribute;
+        if (!blank) {
+            const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
+            const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
+            const uint16_t n = room < left ? room : left;
+            const uint8_t* const from = text + p;
+            uint8_t* const to = chars + column;
+            uint16_t i = 0;
+            while (i < n && from[i] > kLastCode) {
+                to[i] = from[i];
+                ++i;
             }
-        } else {
-            chars[column++] = c;
+            column = static_cast<uint16_t>(column + i);
+            p = static_cast<uint16_t>(p + i);
+            const uint8_t c = i == n ? kLineEnd : from[i];
+            if (c != kLineEnd) {
+                ++p;
+                if (c == kTab) {
+                    const uint16_t stop = column + kTabWidth < kScreenColumns ? column + kTabWidth : kScreenColumns;
+                    while (column < stop) chars[column++] = ' ';
+                } else if (c == kLinkCode) {
+                    while (p <= endPos && IsDigit(text[p])) ++p;
+                } else if (IsAttributeCode(c)) {
+                    next = IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr;
+                } else {
+                    chars[column++] = c;
+                }
+                if (next == attribute) continue;
+            }
         }
+        // The run in attribute ends: at a change of attribute or at the row's end.
+        const bool rowEnd = next == attribute;
+        if (rowEnd) {
+            while (column < kScreenColumns) chars[column++] = ' ';
+        }
+        WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
+                static_cast<uint8_t>(column - runStart));
+        if (rowEnd) break;
+        runStart = column;
+        attribute = next;
+        SetTextAttribute(attribute);
     }
-    while (column < kScreenColumns) chars[column++] = ' ';
-    WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
-            static_cast<uint8_t>(kScreenColumns - runStart));
     state.DrawColumn = static_cast<uint16_t>(kScreenColumns + 1);
     ++state.BottomLine;
     if (blank) return;
