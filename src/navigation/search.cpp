@@ -37,15 +37,17 @@ void Scan(ViewerState& state) {
     const uint8_t* const last = text + endPos;
     const uint8_t length = state.PatternLength;
     const uint8_t* const pattern = state.SearchPattern.Chars;
-    const uint8_t first = pattern[0];
-    const uint8_t firstOtherCase = first >= 'A' && first <= 'Z' ? static_cast<uint8_t>(first + ('a' - 'A')) : first;
+    // Both cases of a letter differ in bit 5 only; for other characters the
+    // skip may stop at one more byte, which the full test then passes over.
+    constexpr uint8_t kCaseBit = 'a' - 'A';
+    const uint8_t first = static_cast<uint8_t>(pattern[0] | kCaseBit);
     uint16_t p = state.ScanPos;
     uint8_t index = state.MatchIndex;
     bool notFound = true;
     while (p < endPos) {
         if (index == 1) {
             const uint8_t* q = text + p + 1;
-            while (q <= last && *q != first && *q != firstOtherCase && *q != kLinkCode) ++q;
+            while (q <= last && (*q | kCaseBit) != first && *q != kLinkCode) ++q;
             p = static_cast<uint16_t>(q - text - 1);
             if (p >= endPos) break;
         }
