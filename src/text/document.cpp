@@ -89,17 +89,29 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
     // Then only line ends. A stretch of k bytes adds at most k lines, so the
     // table's room is tested once per stretch.
     uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
-    while (p <= lastLineEnd) {
+    // A walk index of the machine's width: no widening per byte. Two lines
+    // go per test while a line end stands beyond the second one's.
+    size_t q = p;
+    size_t beforeLast = q;  // the line end before the last one; q - 1 when none
+    if (q <= lastLineEnd) {
+        beforeLast = lastLineEnd - 1;
+        while (beforeLast >= q && text[beforeLast] != kLineEnd) --beforeLast;
+    }
+    while (q <= lastLineEnd) {
         if (entry == full) return BlockProblem::TooManyLines;
-        uint16_t stop = static_cast<uint16_t>(p + (full - entry) - 1);
+        size_t stop = q + static_cast<size_t>(full - entry) - 1;
         if (stop > lastLineEnd) stop = lastLineEnd;
-        // A walk index of the machine's width: no widening per byte.
-        size_t q = p;
+        const size_t pairStop = stop - 1 < beforeLast ? stop - 1 : beforeLast;
+        while (q <= pairStop) {
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
+        }
         while (q <= stop) {
             while (text[q] != kLineEnd) ++q;
             *++entry = static_cast<uint16_t>(++q);
         }
-        p = *entry;
     }
     uint16_t n = static_cast<uint16_t>(entry - state.LineTable);
     // A last line without CR is shown as if one followed at EndPos + 1.
