@@ -95,8 +95,9 @@ Checks
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
 
-Exit status: 0 done, 1 bad input (nothing written), 2 bad command line (also
-patch without READER when there is no base reader).
+Exit status: 0 done, 1 bad input or an output that cannot be written (nothing
+written), 2 bad command line (also patch without READER when there is no base
+reader).
 )";
 
 namespace {
