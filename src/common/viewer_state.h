@@ -11,7 +11,7 @@
 constexpr uint16_t kLineTableSize = kMaxLineEnds + 2;  // LastLine + 2 entries are used
 
 struct ViewerState {
-    // The document index (BuildLineIndex). Text[p] is text position p,
+    // The document index (CheckAndIndexBlock). Text[p] is text position p,
     // 1 .. EndPos; read it through TextAt, which never leaves the block.
     const uint8_t* Text;
     uint16_t BodyStart;

@@ -16,7 +16,7 @@ constexpr char kPlaceholder[] =
     "  Check it and pack it into a copy of this program:\r"
     "\r"
     "      docpack check my-document.txt\r"
-    "      docpack patch docreader my-document.txt -o my-reader\r"
+    "      docpack patch my-document.txt -o my-reader\r"
     "\r"
     "  docpack --help describes the source format.\r"
     "\r"

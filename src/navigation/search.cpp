@@ -27,20 +27,46 @@ uint16_t SkipLinkSequences(const ViewerState& state, uint16_t p) {
     return p;
 }
 
-// The scan of one search; the character that breaks a partial match is not
-// compared again with the pattern's first character.
+// The scan of one search, its position and match index kept in locals; the
+// character that breaks a partial match is not compared again with the
+// pattern's first character. Between matches it runs quickly over bytes that
+// can neither start one nor hide the digits after them (a link code).
 void Scan(ViewerState& state) {
-    while (state.NotFound && state.ScanPos < state.EndPos) {
-        state.ScanPos = SkipLinkSequences(state, static_cast<uint16_t>(state.ScanPos + 1));
-        const uint8_t c = UpperCase(TextAt(state, state.ScanPos));
-        if (c == state.SearchPattern.Chars[state.MatchIndex - 1]) {
-            state.MatchPositions[state.MatchIndex - 1] = state.ScanPos;
-            ++state.MatchIndex;
-            if (state.MatchIndex > state.PatternLength) state.NotFound = false;
+    const uint8_t* const text = state.Text;
+    const uint16_t endPos = state.EndPos;
+    const uint8_t* const last = text + endPos;
+    const uint8_t length = state.PatternLength;
+    const uint8_t* const pattern = state.SearchPattern.Chars;
+    // Both cases of a letter differ in bit 5 only; for other characters the
+    // skip may stop at one more byte, which the full test then passes over.
+    constexpr uint8_t kCaseBit = 'a' - 'A';
+    const uint8_t first = static_cast<uint8_t>(pattern[0] | kCaseBit);
+    uint16_t p = state.ScanPos;
+    uint8_t index = state.MatchIndex;
+    bool notFound = true;
+    while (p < endPos) {
+        if (index == 1) {
+            const uint8_t* q = text + p + 1;
+            while (q <= last && (*q | kCaseBit) != first && *q != kLinkCode) ++q;
+            p = static_cast<uint16_t>(q - text - 1);
+            if (p >= endPos) break;
+        }
+        p = SkipLinkSequences(state, static_cast<uint16_t>(p + 1));
+        const uint8_t c = UpperCase(TextAt(state, p));
+        if (c == pattern[index - 1]) {
+            state.MatchPositions[index - 1] = p;
+            ++index;
+            if (index > length) {
+                notFound = false;
+                break;
+            }
         } else if (!IsAttributeCode(c)) {
-            state.MatchIndex = 1;
+            index = 1;
         }
     }
+    state.ScanPos = p;
+    state.MatchIndex = index;
+    state.NotFound = notFound;
 }
 
 }  // namespace
@@ -54,10 +80,11 @@ void RunSearch(ViewerState& state, SearchKind kind) {
     }
     if (Program.SearchText.Length == 0 || Program.FieldAccepted == 0) return;
 
+    // Only the find text's own characters are copied, not the whole string.
     state.PatternLength = Program.SearchText.Length;
-    state.SearchPattern = Program.SearchText;
+    state.SearchPattern.Length = Program.SearchText.Length;
     for (uint8_t i = 0; i < state.PatternLength; ++i) {
-        state.SearchPattern.Chars[i] = UpperCase(state.SearchPattern.Chars[i]);
+        state.SearchPattern.Chars[i] = UpperCase(Program.SearchText.Chars[i]);
     }
     state.MatchIndex = 1;
     state.NotFound = true;

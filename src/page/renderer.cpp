@@ -12,14 +12,8 @@ namespace {
 
 constexpr uint8_t kTabWidth = 8;
 
-void WriteBlanks(uint16_t column, uint8_t row, uint16_t count) {
-    if (count == 0) return;
-    FillAt(static_cast<uint8_t>(column), row, TextAttribute(), ' ', static_cast<uint8_t>(count));
-}
-
-void WriteChar(uint16_t column, uint8_t row, uint8_t c) {
-    WriteAt(static_cast<uint8_t>(column), row, TextAttribute(), &c, 1);
-}
+// The largest byte that may mean more than a character to show.
+constexpr uint8_t kLastCode = kItalicOff;
 
 uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
     while (IsDigit(TextAt(state, p))) ++p;
@@ -28,44 +22,71 @@ uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
 
 }  // namespace
 
+// The row is walked once into a local copy of its 80 characters and stored as
+// runs of one attribute: one store call per run, not per character.
 void DrawRow(ViewerState& state, uint8_t row) {
-    state.DrawColumn = 1;
     if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    if (state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp) {
-        WriteBlanks(1, row, kScreenColumns);
-        ++state.BottomLine;
-        return;
-    }
-    WriteBlanks(state.DrawColumn, row, kLeftMargin);
-    state.DrawColumn += kLeftMargin;
+    uint8_t attribute = TextAttribute();
+    uint8_t chars[kScreenColumns];
+    uint16_t column = kLeftMargin;  // cells filled so far
+    uint16_t runStart = 0;          // the first cell of the run in attribute
+    for (uint16_t i = 0; i < kLeftMargin; ++i) chars[i] = ' ';
 
-    // DrawPos <= EndPos (not <): a last line without CR shows its last character.
-    while (state.DrawPos <= state.EndPos && TextAt(state, state.DrawPos) != kLineEnd &&
-           state.DrawColumn <= kScreenColumns) {
-        const uint8_t c = TextAt(state, state.DrawPos);
-        if (c == kTab) {
-            const uint16_t room = static_cast<uint16_t>(kScreenColumns + 1 - state.DrawColumn);
-            WriteBlanks(state.DrawColumn, row, room < kTabWidth ? room : kTabWidth);
-            ++state.DrawPos;
-            state.DrawColumn += kTabWidth;
-        } else if (c == kLinkCode) {
-            state.DrawPos = SkipDigits(state, static_cast<uint16_t>(state.DrawPos + 1));
-        } else if (IsAttributeCode(c)) {
-            ++state.DrawPos;
-            SetTextAttribute(IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr);
-        } else {
-            WriteChar(state.DrawColumn, row, c);
-            ++state.DrawPos;
-            ++state.DrawColumn;
+    const uint8_t* const text = state.Text;
+    const uint16_t endPos = state.EndPos;
+    uint16_t p = state.DrawPos;
+    const bool blank = state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp;
+    // p <= endPos (not <): a last line without CR shows its last character.
+    for (;;) {
+        // The plain characters up to the next code, the row's end or the text's end.
+        uint8_t next = attribute;
+        if (!blank) {
+            const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
+            const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
+            const uint16_t n = room < left ? room : left;
+            const uint8_t* const from = text + p;
+            uint8_t* const to = chars + column;
+            uint16_t i = 0;
+            while (i < n && from[i] > kLastCode) {
+                to[i] = from[i];
+                ++i;
+            }
+            column = static_cast<uint16_t>(column + i);
+            p = static_cast<uint16_t>(p + i);
+            const uint8_t c = i == n ? kLineEnd : from[i];
+            if (c != kLineEnd) {
+                ++p;
+                if (c == kTab) {
+                    const uint16_t stop = column + kTabWidth < kScreenColumns ? column + kTabWidth : kScreenColumns;
+                    while (column < stop) chars[column++] = ' ';
+                } else if (c == kLinkCode) {
+                    while (p <= endPos && IsDigit(text[p])) ++p;
+                } else if (IsAttributeCode(c)) {
+                    next = IsHighlightOn(c) ? Program.HighlightAttr : Program.NormalAttr;
+                } else {
+                    chars[column++] = c;
+                }
+                if (next == attribute) continue;
+            }
         }
+        // The run in attribute ends: at a change of attribute or at the row's end.
+        const bool rowEnd = next == attribute;
+        if (rowEnd) {
+            while (column < kScreenColumns) chars[column++] = ' ';
+        }
+        WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
+                static_cast<uint8_t>(column - runStart));
+        if (rowEnd) break;
+        runStart = column;
+        attribute = next;
+        SetTextAttribute(attribute);
     }
-    if (state.DrawColumn <= kScreenColumns) {
-        WriteBlanks(state.DrawColumn, row, static_cast<uint16_t>(kScreenColumns + 1 - state.DrawColumn));
-    }
-    // A line cut at column 80: the next row starts at the next line.
-    while (state.DrawPos <= state.EndPos && TextAt(state, state.DrawPos) != kLineEnd) ++state.DrawPos;
-    ++state.DrawPos;
+    state.DrawColumn = static_cast<uint16_t>(kScreenColumns + 1);
     ++state.BottomLine;
+    if (blank) return;
+    // A line cut at column 80: the next row starts at the next line.
+    while (p <= endPos && text[p] != kLineEnd) ++p;
+    state.DrawPos = static_cast<uint16_t>(p + 1);
 }
 
 void RedrawPage(ViewerState& state) {

@@ -13,6 +13,9 @@
 // Stores one 16-bit cell (character low byte, attribute high byte) at
 // segment:offset of the text page; character and attribute change together.
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell);
+// Stores count cells of chars, all with the one attribute, from segment:offset
+// on, as count StoreCell calls would; count may be 0.
+void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count);
 
 uint8_t ReadPort(uint16_t port);
 void WritePort(uint16_t port, uint8_t value);

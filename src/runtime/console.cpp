@@ -106,6 +106,19 @@ void StoreTextCell(uint16_t offset, uint16_t cell) {
     }
 }
 
+void StoreTextCells(uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
+    if (console.snowCheck) {
+        const uint16_t high = static_cast<uint16_t>(attribute << 8);
+        for (uint8_t i = 0; i < count; ++i) {
+            StoreTextCell(offset, static_cast<uint16_t>(high | chars[i]));
+            offset = static_cast<uint16_t>(offset + kCellBytes);
+        }
+        return;
+    }
+    NoteRunTimeWork();
+    StoreCells(console.segment, offset, attribute, chars, count);
+}
+
 void SetTextMode80x25() {
     NoteRunTimeWork();
     SetVideoMode80x25();

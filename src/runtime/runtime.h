@@ -45,6 +45,9 @@ void SetSnowCheck(bool on);
 // text page, after the retrace wait while the snow check is on. Every cell the
 // program stores goes through here.
 void StoreTextCell(uint16_t offset, uint16_t cell);
+// Stores count characters with one attribute from offset on: with the snow
+// check on, one StoreTextCell each; else the platform takes the run at once.
+void StoreTextCells(uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count);
 
 // ---- Text files ---------------------------------------------------------------
 // A few fixed slots. Every operation that fails leaves an error code that

@@ -14,12 +14,7 @@ uint16_t CellOffset(uint8_t column, uint8_t row) {
 }  // namespace
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const uint8_t* chars, uint8_t length) {
-    uint16_t offset = CellOffset(column, row);
-    const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < length; ++i) {
-        StoreTextCell(offset, static_cast<uint16_t>(high | chars[i]));
-        offset = static_cast<uint16_t>(offset + kCellBytes);
-    }
+    StoreTextCells(CellOffset(column, row), attribute, chars, length);
 }
 
 void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const char* literal) {
@@ -37,11 +32,4 @@ void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t c
 
 uint8_t MakeAttr(uint8_t foreground, uint8_t background) {
     return static_cast<uint8_t>(foreground | (background << 4));
-}
-
-PString RepeatChar(uint8_t c, uint8_t count) {
-    PString s;
-    s.Length = count;
-    for (uint8_t i = 0; i < count; ++i) s.Chars[i] = c;
-    return s;
 }

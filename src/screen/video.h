@@ -1,5 +1,5 @@
 // The direct video writer: cells stored straight into the text page, plus the
-// two helpers every caller builds its output with.
+// attribute helper every caller builds its output with.
 #pragma once
 
 #include <stdint.h>
@@ -23,6 +23,3 @@ void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t c
 
 // foreground | background << 4, kept to 8 bits.
 uint8_t MakeAttr(uint8_t foreground, uint8_t background);
-
-// count copies of c; count 0 gives the empty string.
-PString RepeatChar(uint8_t c, uint8_t count);

@@ -10,29 +10,6 @@ constexpr uint16_t kTextBase = kTextAreaOffset - 1;
 
 }  // namespace
 
-BlockProblem CheckDocumentBlock(const uint8_t* block) {
-    const uint16_t textEnd = ReadTextEnd(block);
-    if (textEnd == 0) return BlockProblem::NoText;
-    if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
-    const uint8_t* text = block + kTextBase;
-    const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
-
-    uint16_t p = 1;
-    if (endPos >= 1 && IsHeaderByte(text[1])) {
-        while (p <= endPos && text[p] != kLineEnd) ++p;
-        if (p > endPos) return BlockProblem::OpenHeader;
-        ++p;
-    }
-    // An unterminated last line needs a table entry of its own, like a CR.
-    uint16_t lineEnds = 0;
-    for (uint16_t j = p; j <= endPos; ++j) {
-        if (text[j] == kLineEnd) ++lineEnds;
-    }
-    if (p <= endPos && EndsWithOpenLine(text + p, static_cast<size_t>(endPos + 1 - p))) ++lineEnds;
-    if (lineEnds > kMaxLineEnds) return BlockProblem::TooManyLines;
-    return BlockProblem::None;
-}
-
 void DescribeBlockProblem(BlockProblem problem, PString& out) {
     Clear(out);
     Append(out, "Document block damaged: ");
@@ -59,43 +36,98 @@ void DescribeBlockProblem(BlockProblem problem, PString& out) {
     Clear(out);
 }
 
-void BuildLineIndex(ViewerState& state, const uint8_t* block) {
-    state.Text = block + kTextBase;
-    state.EndPos = static_cast<uint16_t>(ReadTextEnd(block) - 1);
+// One pass: the header, then the body lines while menu picks can still stand
+// (lines 1 .. kMenuPickLines, fewer than kMenuPickSize picks), then only line
+// ends, up to the last one without a bounds test per byte.
+BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
+    const uint16_t textEnd = ReadTextEnd(block);
+    if (textEnd == 0) return BlockProblem::NoText;
+    if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
+    const uint8_t* const text = block + kTextBase;
+    const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
+    state.Text = text;
+    state.EndPos = endPos;
 
     Program.FileAllowed = false;
     Program.PrintAllowed = false;
     Program.MenuPickCount = 0;
     uint16_t p = 1;
-    const uint8_t first = TextAt(state, 1);
-    if (IsHeaderByte(first)) {
-        while (TextAt(state, p) != kLineEnd) ++p;
+    if (endPos >= 1 && IsHeaderByte(text[1])) {
+        while (p <= endPos && text[p] != kLineEnd) ++p;
+        if (p > endPos) return BlockProblem::OpenHeader;
         ++p;
-        Program.FileAllowed = first == 'f';
-        Program.PrintAllowed = first == 'p';
+        Program.FileAllowed = text[1] == 'f';
+        Program.PrintAllowed = text[1] == 'p';
     }
     state.BodyStart = p;
 
-    uint16_t n = 1;
-    state.LineTable[1] = state.BodyStart;
-    for (uint16_t j = state.BodyStart; j <= state.EndPos; ++j) {
-        const uint8_t c = state.Text[j];
+    // Up to the last line end a walk needs no bound: it stops at a CR.
+    uint16_t lastLineEnd = endPos;
+    while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
+
+    uint16_t* entry = state.LineTable + 1;
+    *entry = p;
+    uint8_t picks = 0;
+    // While menu picks can stand, bytes are passed over up to the next CR or
+    // link code with one comparison each, as both lie below kLinkCode + 1.
+    while (p <= endPos) {
+        if (p <= lastLineEnd) {
+            while (text[p] > kLinkCode) ++p;
+        }
+        const uint8_t c = text[p++];
         if (c == kLineEnd) {
-            ++n;
-            state.LineTable[n] = static_cast<uint16_t>(j + 1);
-        } else if (c == kLinkCode && IsMenuPick(n, Program.MenuPickCount)) {
-            ++Program.MenuPickCount;
-            state.MenuPickTable[Program.MenuPickCount] = j;
+            *++entry = p;
+        } else if (c == kLinkCode) {
+            state.MenuPickTable[++picks] = static_cast<uint16_t>(p - 1);
+        } else {
+            continue;
+        }
+        if (!IsMenuPick(static_cast<uint32_t>(entry - state.LineTable), picks)) break;
+    }
+    Program.MenuPickCount = picks;
+
+    // Then only line ends. A stretch of k bytes adds at most k lines, so the
+    // table's room is tested once per stretch.
+    uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
+    // A walk index of the machine's width: no widening per byte. Two lines
+    // go per test while a line end stands beyond the second one's.
+    size_t q = p;
+    size_t beforeLast = q;  // the line end before the last one; q - 1 when none
+    if (q <= lastLineEnd) {
+        beforeLast = lastLineEnd - 1;
+        while (beforeLast >= q && text[beforeLast] != kLineEnd) --beforeLast;
+    }
+    while (q <= lastLineEnd) {
+        if (entry == full) return BlockProblem::TooManyLines;
+        size_t stop = q + static_cast<size_t>(full - entry) - 1;
+        if (stop > lastLineEnd) stop = lastLineEnd;
+        const size_t pairStop = stop - 1 < beforeLast ? stop - 1 : beforeLast;
+        while (q <= pairStop) {
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
+        }
+        while (q <= stop) {
+            while (text[q] != kLineEnd) ++q;
+            *++entry = static_cast<uint16_t>(++q);
         }
     }
+    uint16_t n = static_cast<uint16_t>(entry - state.LineTable);
     // A last line without CR is shown as if one followed at EndPos + 1.
-    if (state.BodyStart <= state.EndPos &&
-        EndsWithOpenLine(state.Text + state.BodyStart, static_cast<size_t>(state.EndPos + 1 - state.BodyStart))) {
+    if (state.BodyStart <= endPos &&
+        EndsWithOpenLine(text + state.BodyStart, static_cast<size_t>(endPos + 1 - state.BodyStart))) {
+        if (n > kMaxLineEnds) return BlockProblem::TooManyLines;
         ++n;
-        state.LineTable[n] = static_cast<uint16_t>(state.EndPos + 2);
+        state.LineTable[n] = static_cast<uint16_t>(endPos + 2);
     }
     state.LineTable[n + 1] = kPastEndMark;
     state.LastLine = static_cast<uint16_t>(n - 1);
+    return BlockProblem::None;
+}
+
+uint8_t TextAt(const ViewerState& state, uint16_t p) {
+    return (p >= 1 && p <= state.EndPos) ? state.Text[p] : kLineEnd;
 }
 
 uint16_t LineOf(const ViewerState& state, uint16_t p) {

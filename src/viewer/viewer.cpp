@@ -80,11 +80,21 @@ void Print(ViewerState& s, uint8_t) {
 // Looked up by the upper-cased code: other PC keys whose codes upper-case to
 // one of these (Alt-D, Alt-F9, Shift-F5, ...) act the same on purpose.
 
+// What a key runs: an index into kActions; an entry of the tables is 2 bytes.
+enum Action : uint8_t { kMoveDown, kMoveUp, kPageDown, kPageUp, kGoHome, kGoEnd, kHelp, kMenuPick,
+                        kDigitLink, kSearch, kQuit, kPrint };
+
+void (*const kActions[])(ViewerState&, uint8_t) = {MoveDown, MoveUp, PageDown, PageUp, GoHome, GoEnd,
+                                                   Help,     MenuPick, DigitLink, Search, Quit, Print};
+
 struct KeyBinding {
     uint8_t code;
-    void (*run)(ViewerState&, uint8_t);
-    uint8_t argument;
+    uint8_t action;  // Action << 4 | argument (0 .. 9)
 };
+
+constexpr KeyBinding Bind(uint8_t code, Action action, uint8_t argument = 0) {
+    return {code, static_cast<uint8_t>(action << 4 | argument)};
+}
 
 constexpr uint8_t kFind = static_cast<uint8_t>(SearchKind::Find);
 constexpr uint8_t kRepeat = static_cast<uint8_t>(SearchKind::Repeat);
@@ -93,43 +103,47 @@ constexpr uint8_t Alt(uint8_t digit) { return UpperCase(static_cast<uint8_t>(kSc
 
 // Extended keys, and Space.
 const KeyBinding kNavigationTable[] = {
-    {kSpaceKey, MoveDown, 0},
-    {kScanDown, MoveDown, 0},
-    {kScanUp, MoveUp, 0},
-    {kScanPgDn, PageDown, 0},
-    {kScanPgUp, PageUp, 0},
-    {kScanHome, GoHome, 0},
-    {kScanCtrlPgUp, GoHome, 0},
-    {kScanEnd, GoEnd, 0},
-    {UpperCase(kScanCtrlPgDn), GoEnd, 0},
-    {kScanF1, Help, 0},
-    {Alt(1), MenuPick, 1}, {Alt(2), MenuPick, 2}, {Alt(3), MenuPick, 3},  // upper-cased from 120 .. 122
-    {Alt(4), MenuPick, 4}, {Alt(5), MenuPick, 5}, {Alt(6), MenuPick, 6},
-    {Alt(7), MenuPick, 7}, {Alt(8), MenuPick, 8}, {Alt(9), MenuPick, 9},
-    {kScanAlt0, MenuPick, 0},
+    Bind(kSpaceKey, kMoveDown),
+    Bind(kScanDown, kMoveDown),
+    Bind(kScanUp, kMoveUp),
+    Bind(kScanPgDn, kPageDown),
+    Bind(kScanPgUp, kPageUp),
+    Bind(kScanHome, kGoHome),
+    Bind(kScanCtrlPgUp, kGoHome),
+    Bind(kScanEnd, kGoEnd),
+    Bind(UpperCase(kScanCtrlPgDn), kGoEnd),
+    Bind(kScanF1, kHelp),
+    Bind(Alt(1), kMenuPick, 1), Bind(Alt(2), kMenuPick, 2), Bind(Alt(3), kMenuPick, 3),  // upper-cased from 120 .. 122
+    Bind(Alt(4), kMenuPick, 4), Bind(Alt(5), kMenuPick, 5), Bind(Alt(6), kMenuPick, 6),
+    Bind(Alt(7), kMenuPick, 7), Bind(Alt(8), kMenuPick, 8), Bind(Alt(9), kMenuPick, 9),
+    Bind(kScanAlt0, kMenuPick, 0),
 };
 
 // Plain keys other than Space.
 const KeyBinding kCommandTable[] = {
-    {kEscKey, Quit, 0},  {'1', DigitLink, 0}, {'2', DigitLink, 0}, {'3', DigitLink, 0},
-    {'4', DigitLink, 0}, {'5', DigitLink, 0}, {'6', DigitLink, 0}, {'7', DigitLink, 0},
-    {'8', DigitLink, 0}, {'9', DigitLink, 0}, {'F', Search, kFind}, {'R', Search, kRepeat},
-    {'P', Print, 0},
+    Bind(kEscKey, kQuit),     Bind('1', kDigitLink), Bind('2', kDigitLink), Bind('3', kDigitLink),
+    Bind('4', kDigitLink),    Bind('5', kDigitLink), Bind('6', kDigitLink), Bind('7', kDigitLink),
+    Bind('8', kDigitLink),    Bind('9', kDigitLink), Bind('F', kSearch, kFind), Bind('R', kSearch, kRepeat),
+    Bind('P', kPrint),
 };
 
-template <size_t N>
-const KeyBinding* FindBinding(const KeyBinding (&table)[N], uint8_t code) {
-    for (size_t i = 0; i < N; ++i) {
+const KeyBinding* FindBinding(const KeyBinding* table, uint8_t count, uint8_t code) {
+    for (uint8_t i = 0; i < count; ++i) {
         if (table[i].code == code) return &table[i];
     }
     return nullptr;
 }
 
+template <size_t N>
+constexpr uint8_t CountOf(const KeyBinding (&)[N]) {
+    return static_cast<uint8_t>(N);
+}
+
 void HandleKey(ViewerState& s) {
     const bool navigation = Program.ExtendedKey || s.CurrentKey == kSpaceKey;
-    const KeyBinding* binding =
-        navigation ? FindBinding(kNavigationTable, s.CurrentKey) : FindBinding(kCommandTable, s.CurrentKey);
-    if (binding != nullptr) binding->run(s, binding->argument);
+    const KeyBinding* binding = navigation ? FindBinding(kNavigationTable, CountOf(kNavigationTable), s.CurrentKey)
+                                           : FindBinding(kCommandTable, CountOf(kCommandTable), s.CurrentKey);
+    if (binding != nullptr) kActions[binding->action >> 4](s, static_cast<uint8_t>(binding->action & 0x0F));
 }
 
 // ---- Start-up --------------------------------------------------------------------
@@ -170,7 +184,6 @@ void DrawTitleRow(ViewerState& s) {
     HideCursor();
     s.PageLength = kDefaultPageLength;
     Program.InsertMode = true;
-    BuildLineIndex(s, DocumentBlockBytes());
     s.DrawPos = s.BodyStart;
     // Before any match, Repeat searches like Find.
     s.LastMatchPos = static_cast<uint16_t>(s.BodyStart - 1);
@@ -204,7 +217,7 @@ void DrawTitleRow(ViewerState& s) {
     ZeroBytes(&theViewer, sizeof theViewer);
 
     // A block the index cannot hold is refused before the screen is touched.
-    const BlockProblem problem = CheckDocumentBlock(DocumentBlockBytes());
+    const BlockProblem problem = CheckAndIndexBlock(theViewer, DocumentBlockBytes());
     if (problem != BlockProblem::None) {
         PString description;
         DescribeBlockProblem(problem, description);

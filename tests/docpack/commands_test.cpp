@@ -150,6 +150,37 @@ TEST_F(CommandsTest, OutputThroughALinkReplacesTheFileNotTheLink) {
     EXPECT_EQ(Read("real.blk"), BlockOf(kDoc));
 }
 
+// An output named as the input, even through a link, would destroy the
+// input: refused before anything is read; a reader may be patched in place.
+TEST_F(CommandsTest, OutputOverItsOwnInputIsRefused) {
+    const std::string reader = "\x7f" "ELF" + BlockOf("#old\nold\n") + "code";
+    Write("doc.txt", kDoc);
+    Write("reader", reader);
+    ASSERT_EQ(symlink(Path("doc.txt").c_str(), Path("link.txt").c_str()), 0);
+    const std::string doc = Path("doc.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {"build", doc, "-o", doc},
+        {"build", doc, "-o", Path("link.txt")},
+        {"html", doc, "-o", doc},
+        {"patch", Path("reader"), doc, "-o", doc},
+        {"extract", Path("reader"), "-o", Path("reader")},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Docpack(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_NE(run.err.find("itself"), std::string::npos) << shown << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << run.err;
+    }
+    EXPECT_EQ(Read("doc.txt"), kDoc);
+    EXPECT_EQ(Read("reader"), reader);
+
+    const Outcome inPlace = Docpack({"patch", Path("reader"), doc, "-o", Path("reader")});
+    ASSERT_EQ(inPlace.status, 0) << inPlace.err;
+    EXPECT_EQ(Read("reader"), "\x7f" "ELF" + BlockOf(kDoc) + "code");
+}
+
 TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
     Write("doc.txt", std::string(kDoc) + std::string(85, 'w') + "\n");
     const Outcome run = Docpack({"check", Path("doc.txt")});

@@ -38,13 +38,18 @@ TEST(Index, DocpackAndTheReaderAgree) {
         {"ten links in line 1", Repeat(kLink + "1 ", 10) + "\r"},
         {"links in lines 99 and 100", Repeat("\r", 98) + kLink + "1\r" + kLink + "2\r"},
         {"links side by side, last line open", "a\r" + kLink + kLink + "2" + kLink},
+        // Past the menu-pick lines the walk takes lines in pairs up to the
+        // table's room: odd and even counts, empty lines, the most it holds.
+        {"short lines past line 99, last open", Repeat("x\r\r", 301) + "end"},
+        {"an odd number of lines past line 99", Repeat("ab\r", 150) + "\r"},
+        {"as many line ends as the table holds", Repeat("\r", 6997) + "x\r"},
+        {"as many lines as the table holds, last open", Repeat("y\r", 1500) + Repeat("\r", 5497) + "z"},
     };
     for (const IndexCase& c : cases) {
         const std::vector<uint8_t> text(c.text.begin(), c.text.end());
         const std::vector<uint8_t> block = MakeBlock(text, {});
-        ASSERT_EQ(CheckDocumentBlock(block.data()), BlockProblem::None) << c.name;
         Program = ProgramWide{};
-        BuildLineIndex(theState, block.data());
+        ASSERT_EQ(CheckAndIndexBlock(theState, block.data()), BlockProblem::None) << c.name;
         const TextIndex index = IndexText(text);
 
         EXPECT_EQ(theState.BodyStart - 1u, index.bodyStart) << c.name;

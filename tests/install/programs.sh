@@ -30,5 +30,22 @@ for params in "--help 5" "--version --help" "--HELP" "-h" "--help="; do
   [[ $status == 2 && $out == *"needs a terminal"* ]] || fail "'$params' was answered ($status): $out"
 done
 
+# Output lost on a full disk is a failure with one line saying why, never a
+# success: help, a check's summary, docsim's screens.
+source=$(mktemp)
+printf 'plain text\n' >"$source"
+full_disk() {
+  local err status
+  err=$("$@" 2>&1 >/dev/full)
+  status=$?
+  [[ $status != 0 && $err == *"No space left on device" && $err != *$'\n'* ]] ||
+    fail "$(basename "$1") ${*:2} >/dev/full exits $status: $err"
+}
+full_disk "$docpack" --help
+full_disk "$docpack" check "$source"
+full_disk "$docsim" --help
+full_disk "$docsim" "$guide"
+rm -f "$source"
+
 [[ $failures == 0 ]] && echo "all programs answer"
 exit $((failures > 0))

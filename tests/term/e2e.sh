@@ -272,6 +272,29 @@ small)
   keys Escape
   wait_for '^SHELL-MARKER-1' "the shell after Esc in a small window"
   ;;
+resize-in-message)
+  # Shrunk and grown back while the two-second message holds the reader: the
+  # terminal moved its rows meanwhile, so the page is drawn again in full.
+  start_shell
+  run "$guide"
+  wait_line 23
+  keys f
+  wait_for '^Find:' "the find field"
+  keys -l zzzq
+  keys Enter
+  wait_for 'NOT FOUND' "the message"
+  T resize-window -t e2e -x 60 -y 20
+  T resize-window -t e2e -x 80 -y 25
+  wait_gone 'NOT FOUND'
+  wait_line 23
+  keys Down
+  wait_line 24
+  row 1 | grep -qF "$title" || fail "row 1 is not the title after the resize: $(row 1)"
+  row 2 | grep -qF 'a reader for one document' || fail "row 2 is not line 2 after Down: $(row 2)"
+  row 23 | grep -qF 'Start the reader with a number' || fail "row 23 is not line 23: $(row 23)"
+  keys Escape
+  wait_for '^SHELL-MARKER-1'
+  ;;
 sigterm | sighup)
   # The signal while the terminal stays: the shell's screen and modes come back.
   signal=${case_name#sig}

@@ -93,4 +93,12 @@ size_t LineOf(const TextIndex& index, size_t i) {
     return static_cast<size_t>(it - index.lineStarts.begin());
 }
 
+BlockProblem ReaderCheck(const uint8_t* block) {
+    static ViewerState index;
+    const ProgramWide saved = Program;
+    const BlockProblem problem = CheckAndIndexBlock(index, block);
+    Program = saved;
+    return problem;
+}
+
 }  // namespace docpack

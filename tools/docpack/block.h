@@ -10,6 +10,7 @@
 
 #include "common/program.h"
 #include "document/block.h"
+#include "text/document.h"
 
 namespace docpack {
 
@@ -84,5 +85,8 @@ TextIndex IndexText(const std::vector<uint8_t>& text);
 
 // The body line (1-based) holding text index i; 0 for the header.
 size_t LineOf(const TextIndex& index, size_t i);
+
+// The reader's own start-up check of a block, on an index of docpack's own.
+BlockProblem ReaderCheck(const uint8_t* block);
 
 }  // namespace docpack

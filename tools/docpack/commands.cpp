@@ -95,8 +95,9 @@ Checks
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
 
-Exit status: 0 done, 1 bad input (nothing written), 2 bad command line (also
-patch without READER when there is no base reader).
+Exit status: 0 done, 1 bad input or an output that cannot be written (nothing
+written), 2 bad command line (also patch without READER when there is no base
+reader).
 )";
 
 namespace {
@@ -348,6 +349,15 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
     for (const Anchor& a : r.anchors) out << "  #" << a.name << "  line " << a.line << "\n";
 }
 
+// True when both names reach one existing file (through links too), so
+// writing the one would destroy the other before it is read.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return false;
+    struct stat first {}, second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 // The output of a command: standard output for "-", else the file.
 int Deliver(const std::string& path, const std::string& data, mode_t mode, std::ostream& out,
             std::ostream& err) {
@@ -366,7 +376,7 @@ int Deliver(const std::string& path, const std::string& data, mode_t mode, std::
 // The last word on a block before it is written: the reader's own start-up
 // check, so docpack never writes a block the reader would refuse.
 bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
-    const BlockProblem problem = CheckDocumentBlock(block.data());
+    const BlockProblem problem = ReaderCheck(block.data());
     if (problem == BlockProblem::None) return true;
     PString why;
     DescribeBlockProblem(problem, why);
@@ -583,6 +593,11 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         return Usage(err, cl.markdownGiven.front() + " is for Markdown sources (.md, or --markdown)");
     }
     if (markdown && cl.pack.raw) return Usage(err, "--raw is for sources in docpack's own format, not Markdown");
+    // patch may write over its READER (a reader patched in place), never over what it reads as text.
+    if (cl.output && SameFile(*cl.output, source)) {
+        return Usage(err, "-o " + *cl.output + " is " + (cl.command == "extract" ? "FILE" : "SOURCE") +
+                              " itself, which the output would destroy: name another output");
+    }
 
     if (cl.command == "build") return Build(cl, in, out, err);
     if (cl.command == "patch") return Patch(cl, in, out, err);

@@ -110,7 +110,7 @@ std::vector<std::string> BlockConcerns(const uint8_t* block) {
     const std::vector<uint8_t> text(block + kTextAreaOffset, block + kTextAreaOffset + textEnd - 1);
     const TextIndex index = IndexText(text);
     // The reader's own start-up check judges what the reader refuses.
-    const BlockProblem problem = CheckDocumentBlock(block);
+    const BlockProblem problem = ReaderCheck(block);
     if (problem == BlockProblem::OpenHeader) {
         concerns.push_back("the header line has no line end; build refuses such a text");
     }

@@ -1,8 +1,10 @@
 // docsim: runs the reader headless on the simulated PC and prints its screens.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -51,12 +53,20 @@ const char kUsage[] =
     "soon as the key before it has been read.\n"
     "\n"
     "Exit status: 0 when the run ended (the reader ended or waited for a key that\n"
-    "was not given), 2 for bad usage or input, 3 when the simulator caught a fault\n"
-    "of the program.\n";
+    "was not given), 2 for bad usage or input or an output that cannot be written,\n"
+    "3 when the simulator caught a fault of the program.\n";
 
 int Refuse(const std::string& message) {
     std::cerr << "docsim: " << message << "\n";
     return 2;
+}
+
+// The status to end with once standard output has taken everything: a
+// screen lost on a full disk must not look like a run that went well.
+int Flushed(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    return Refuse(std::string("cannot write standard output") + (errno ? std::string(": ") + std::strerror(errno) : ""));
 }
 
 bool ParsePrinter(const std::string& name, sim::PrinterStatus& status) {
@@ -164,7 +174,7 @@ int main(int argc, char** argv) {
     sim::SimConfig config;
     std::string file, rawPath;
     int status = ParseArguments(argc, argv, config, file, rawPath);
-    if (status >= 0) return status;
+    if (status >= 0) return Flushed(status);
 
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(file, bytes)) return Refuse("cannot read " + file);
@@ -177,11 +187,12 @@ int main(int argc, char** argv) {
 
     sim::SimResult result = sim::Run(config);
     std::fwrite(result.output.data(), 1, result.output.size(), stdout);
-    std::fflush(stdout);
+    status = result.fault.empty() ? 0 : 3;
+    if (Flushed(status) != status) return 2;
     if (!rawPath.empty()) {
         std::ofstream raw(rawPath, std::ios::binary | std::ios::trunc);
         raw.write(reinterpret_cast<const char*>(result.page), sizeof result.page);
         if (!raw) return Refuse("cannot write --raw " + rawPath);
     }
-    return result.fault.empty() ? 0 : 3;
+    return status;
 }

@@ -83,6 +83,15 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     x86::StoreFsWord(offset, cell);
 }
 
+void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
+    x86::LoadFs(segment);
+    const uint16_t high = static_cast<uint16_t>(attribute << 8);
+    for (uint8_t i = 0; i < count; ++i) {
+        x86::StoreFsWord(offset, static_cast<uint16_t>(high | chars[i]));
+        offset = static_cast<uint16_t>(offset + 2);
+    }
+}
+
 uint8_t ReadPort(uint16_t port) { return x86::InByte(port); }
 void WritePort(uint16_t port, uint8_t value) { x86::OutByte(port, value); }
 void DisableInterrupts() { x86::DisableInterrupts(); }

@@ -77,6 +77,11 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     m.lastStore = offset;
 }
 
+void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
+    const uint16_t high = static_cast<uint16_t>(attribute << 8);
+    for (uint8_t i = 0; i < count; ++i) StoreCell(segment, static_cast<uint16_t>(offset + i * 2), static_cast<uint16_t>(high | chars[i]));
+}
+
 uint8_t ReadPort(uint16_t port) {
     sim::Touch();
     sim::Machine& m = TheMachine();

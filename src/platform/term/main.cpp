@@ -31,7 +31,7 @@ const char kHelp[] =
     "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
     "ega or vga), DOCREADER_PRINTER (a path, or |command for LPT1), TERM.\n"
     "Exit status: 0, also after a bad SCHEME; 1 when the terminal goes away while\n"
-    "the reader runs; 2 when it cannot be used.\n";
+    "the reader runs or its document block is damaged; 2 when it cannot be used.\n";
 
 // The front end's own parameters: only as the one parameter, which the core
 // would otherwise refuse as a colour; anything else reaches the core as given.

@@ -19,7 +19,12 @@ public:
     void Start(bool monochrome);
     // Brings the terminal up to the page, the adapter's blink and cursor.
     void Present(TextPage& page, const VideoState& video);
-    void Resized() { repaint_ = true; }
+    // A terminal may move its rows when it is resized (two resizes can even
+    // cancel out in size before curses hears of them): all is drawn again.
+    void Resized() {
+        repaint_ = true;
+        clearok(curscr, TRUE);
+    }
     // What the terminal shows is unknown (after a suspension): all is drawn again.
     void Forget() {
         repaint_ = true;

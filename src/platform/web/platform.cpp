@@ -96,6 +96,11 @@ void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     display.cells[offset + 1] = HighByte(cell);
 }
 
+void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
+    const uint16_t high = static_cast<uint16_t>(attribute << 8);
+    for (uint8_t i = 0; i < count; ++i) StoreCell(segment, static_cast<uint16_t>(offset + i * 2), static_cast<uint16_t>(high | chars[i]));
+}
+
 // The status register walks through display time and retraces, so that any
 // wait for a retrace ends.
 uint8_t ReadPort(uint16_t port) {
