@@ -38,14 +38,9 @@ void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
                result.RowText(1).c_str());
 }
 
-// The reader's index of a sound block against the reference, with the block
-// in a buffer of exactly its size, so a read past it is caught.
-void CheckIndex(const std::vector<uint8_t>& block) {
+// The reader's index of a sound block against the reference.
+void CheckIndex(const ViewerState& state, const std::vector<uint8_t>& block) {
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
-    static ViewerState state;
-    std::memset(&state, 0, sizeof state);
-    Program = ProgramWide{};
-    BuildLineIndex(state, block.data());
 
     FUZZ_CHECK(state.EndPos == doc.endPos, "EndPos %u, expected %u", state.EndPos, doc.endPos);
     FUZZ_CHECK(state.BodyStart == doc.bodyStart, "BodyStart %u, expected %u", state.BodyStart, doc.bodyStart);
@@ -86,13 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> block(data, data + (size < fuzz::kBlockBytes ? size : fuzz::kBlockBytes));
     block.resize(fuzz::kBlockBytes, ' ');
     const BlockProblem expected = Expected(fuzz::Judge(block.data()));
-    const BlockProblem problem = CheckDocumentBlock(block.data());
+    // The block in a buffer of exactly its size, so a read past it is caught.
+    static ViewerState state;
+    std::memset(&state, 0, sizeof state);
+    Program = ProgramWide{};
+    const BlockProblem problem = CheckAndIndexBlock(state, block.data());
     FUZZ_CHECK(problem == expected, "block check says %d, expected %d", static_cast<int>(problem),
                static_cast<int>(expected));
     if (problem != BlockProblem::None) {
         CheckRefused(block, problem);
     } else {
-        CheckIndex(block);
+        CheckIndex(state, block);
     }
     return 0;
 }

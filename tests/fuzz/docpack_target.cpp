@@ -53,14 +53,12 @@ void CheckDiagnostics(const std::string& source, const docpack::PackResult& resu
 void CheckBlock(const docpack::PackResult& result) {
     const std::vector<uint8_t> block = docpack::MakeBlock(result.text, result.colours);
     FUZZ_CHECK(result.text.size() <= docpack::kTextAreaSize, "a %zu-byte text was accepted", result.text.size());
-    const BlockProblem problem = CheckDocumentBlock(block.data());
+    static ViewerState state;
+    Program = ProgramWide{};
+    const BlockProblem problem = CheckAndIndexBlock(state, block.data());
     FUZZ_CHECK(problem == BlockProblem::None, "the reader refuses the block built: problem %d",
                static_cast<int>(problem));
     FUZZ_CHECK(docpack::BlockConcerns(block.data()).empty(), "extract has concerns about a block build made");
-
-    static ViewerState state;
-    Program = ProgramWide{};
-    BuildLineIndex(state, block.data());
     const docpack::TextIndex index = docpack::IndexText(result.text);
     FUZZ_CHECK(state.LastLine == index.lastLine, "the reader sees %u lines, docpack %zu", state.LastLine,
                index.lastLine);

@@ -300,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t textLength = head.textLength < size - kHeadBytes ? head.textLength : size - kHeadBytes;
     const std::vector<uint8_t> text(data + kHeadBytes, data + kHeadBytes + textLength);
     const std::vector<uint8_t> block = fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2]);
-    if (CheckDocumentBlock(block.data()) != BlockProblem::None) return 0;  // the block target's ground
+    if (fuzz::Judge(block.data()) != fuzz::Verdict::Sound) return 0;  // the block target's ground
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
 
     sim::SimConfig config;
