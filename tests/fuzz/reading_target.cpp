@@ -272,23 +272,30 @@ struct Checker {
     }
 
     // A printer job sends one of its possible ranges, with the page length it
-    // names first, whole unless a typed-ahead key or an N at the pause ended it.
+    // names first, whole unless a typed-ahead key or an N at the pause ended
+    // it. An export to a printer's name (PRN, LPT1) sends a file's bytes.
     void PrinterClosed(const std::string& printed) {
         if (printed.empty()) return;  // opened for reading, or the printer took nothing
-        FUZZ_CHECK(printed.size() >= 3 && printed.compare(0, 2, "\x1b" "C") == 0,
-                   "a printer job that does not start with its page length");
-        const uint8_t pageLength = static_cast<uint8_t>(printed[2]);
-        FUZZ_CHECK(pageLength >= 13 && pageLength <= 199, "page length %u", pageLength);
-        bool prefix = false;
-        const auto job = [&](uint32_t from, uint32_t to, bool codes) {
-            return fuzz::PrinterJob(doc, from, to, pageLength, codes);
-        };
-        if (IsAJob(printed, job, prefix)) {
-            ++printerJobs;
+        bool exportPrefix = false, jobPrefix = false;
+        const auto exportJob = [&](uint32_t from, uint32_t to, bool codes) { return fuzz::Export(doc, from, to, codes); };
+        if (IsAJob(printed, exportJob, exportPrefix)) {
+            ++exports;
             return;
         }
-        FUZZ_CHECK(prefix && (typedAhead || mayStopAtPause), "LPT1 took %zu bytes that no print of the block gives%s",
-                   printed.size(), prefix ? " in full" : "");
+        if (printed.size() >= 3 && printed.compare(0, 2, "\x1b" "C") == 0) {
+            const uint8_t pageLength = static_cast<uint8_t>(printed[2]);
+            FUZZ_CHECK(exportPrefix || (pageLength >= 13 && pageLength <= 199), "page length %u", pageLength);
+            const auto printerJob = [&](uint32_t from, uint32_t to, bool codes) {
+                return fuzz::PrinterJob(doc, from, to, pageLength, codes);
+            };
+            if (IsAJob(printed, printerJob, jobPrefix)) {
+                ++printerJobs;
+                return;
+            }
+        }
+        FUZZ_CHECK((exportPrefix || jobPrefix) && (typedAhead || mayStopAtPause),
+                   "LPT1 took %zu bytes that no print or export of the block gives%s", printed.size(),
+                   exportPrefix || jobPrefix ? " in full" : "");
     }
 };
 
