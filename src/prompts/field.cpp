@@ -31,8 +31,9 @@ void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStar
 void RedrawField(const Field& f) {
     const uint8_t shown = f.FieldText.Length < f.Width ? f.FieldText.Length : f.Width;
     const uint8_t row = CursorRow();
-    WriteAt(f.FieldStart, row, TextAttribute(), f.FieldText.Chars, shown);
-    FillAt(static_cast<uint8_t>(f.FieldStart + shown), row, TextAttribute(), ' ', static_cast<uint8_t>(f.Width - shown));
+    WriteAt(CellAt(f.FieldStart, row), TextAttribute(), f.FieldText.Chars, shown);
+    FillAt(CellAt(static_cast<uint8_t>(f.FieldStart + shown), row), CellValue(TextAttribute(), ' '),
+           static_cast<uint8_t>(f.Width - shown));
 }
 
 void PutFieldChar(Field& f, uint8_t c) {
