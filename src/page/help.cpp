@@ -54,11 +54,16 @@ const HelpLine kClosingLines[] = {
     {26, 22, true, "- Press any key to exit help -"},
 };
 
-template <size_t N>
-void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
-    for (size_t i = 0; i < N; ++i) {
+// One body for every table: the count is passed, not made a template argument.
+void WriteLines(const HelpLine* lines, uint8_t count, uint8_t boxAttr, uint8_t titleAttr) {
+    for (uint8_t i = 0; i < count; ++i) {
         WriteAt(CellAt(lines[i].column, lines[i].row), lines[i].title ? titleAttr : boxAttr, lines[i].text);
     }
+}
+
+template <size_t N>
+void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
+    WriteLines(lines, static_cast<uint8_t>(N), boxAttr, titleAttr);
 }
 
 void DrawBox(uint8_t boxAttr) {
