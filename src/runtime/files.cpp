@@ -123,9 +123,9 @@ void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length) {
     if (file->mode != FileMode::Closed) CloseSlot(*file);
     file->nameHasNul = false;
     if (IsPrinterName(name, length)) {
-        const char printer[] = "LPT1";
-        for (uint8_t i = 0; i < sizeof printer; ++i) file->name[i] = printer[i];
-        return;
+        // Every printer name is bound as the one the platform knows.
+        name = reinterpret_cast<const uint8_t*>("LPT1");
+        length = 4;
     }
     for (uint8_t i = 0; i < length; ++i) {
         file->name[i] = static_cast<char>(name[i]);
