@@ -28,7 +28,9 @@ uint16_t pendingResult;
 
 void Fail(uint16_t code) { pendingResult = code; }
 
-TextFile* Slot(uint8_t slot) {
+// Kept a call: the slot's address is then held in a register instead of being
+// computed again (a multiplication) at every use in the 16-bit build.
+[[gnu::noinline]] TextFile* Slot(uint8_t slot) {
     NoteRunTimeWork();
     if (slot < FileSlotCount) return &files[slot];
     Fail(kFileNotOpen);
