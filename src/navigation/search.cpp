@@ -89,7 +89,7 @@ void RunSearch(ViewerState& state, SearchKind kind) {
     state.MatchIndex = 1;
     state.NotFound = true;
     state.ScanPos = kind == SearchKind::Find ? static_cast<uint16_t>(state.BodyStart - 1) : state.LastMatchPos;
-    WriteAt(1, kStatusRow, kSearchingAttr, "Searching . . . ");
+    WriteAt(CellAt(1, kStatusRow), kSearchingAttr, "Searching . . . ");
     Scan(state);
     DrawStatusLine();
     ShowPosition(state);
@@ -114,6 +114,6 @@ void HighlightMatch(const ViewerState& state, uint8_t attribute) {
         const uint16_t column = DrawnColumn(state, state.LineTable[m], p);
         if (column > kScreenColumns) continue;
         const uint8_t c = TextAt(state, p);
-        WriteAt(static_cast<uint8_t>(column), row, attribute, &c, 1);
+        WriteAt(CellAt(static_cast<uint8_t>(column), row), attribute, &c, 1);
     }
 }

@@ -54,17 +54,24 @@ const HelpLine kClosingLines[] = {
     {26, 22, true, "- Press any key to exit help -"},
 };
 
-template <size_t N>
-void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
-    for (size_t i = 0; i < N; ++i) {
-        WriteAt(lines[i].column, lines[i].row, lines[i].title ? titleAttr : boxAttr, lines[i].text);
+// One body for every table: the count is passed, not made a template argument.
+void WriteLines(const HelpLine* lines, uint8_t count, uint8_t boxAttr, uint8_t titleAttr) {
+    for (uint8_t i = 0; i < count; ++i) {
+        WriteAt(CellAt(lines[i].column, lines[i].row), lines[i].title ? titleAttr : boxAttr, lines[i].text);
     }
 }
 
+template <size_t N>
+void WriteLines(const HelpLine (&lines)[N], uint8_t boxAttr, uint8_t titleAttr) {
+    WriteLines(lines, static_cast<uint8_t>(N), boxAttr, titleAttr);
+}
+
 void DrawBox(uint8_t boxAttr) {
-    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) FillAt(kBoxLeft, row, boxAttr, ' ', kBoxWidth);
-    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) FillAt(kBoxLeft - 1, row, kShadowAttr, kShadeGlyph, 1);
-    FillAt(kBoxLeft - 1, kBoxBottom + 1, kShadowAttr, kShadeGlyph, kBoxWidth);
+    constexpr uint16_t kShade = CellValue(kShadowAttr, kShadeGlyph);
+    const uint16_t blank = CellValue(boxAttr, ' ');
+    for (uint8_t row = kBoxTop; row <= kBoxBottom; ++row) FillAt(CellAt(kBoxLeft, row), blank, kBoxWidth);
+    for (uint8_t row = kBoxTop + 1; row <= kBoxBottom; ++row) FillAt(CellAt(kBoxLeft - 1, row), kShade, 1);
+    FillAt(CellAt(kBoxLeft - 1, kBoxBottom + 1), kShade, kBoxWidth);
 }
 
 // Any key closes the help; it and every key typed ahead are consumed.
@@ -86,8 +93,8 @@ void ShowHelp(ViewerState& state) {
     DrawBox(boxAttr);
     WriteLines(kHeadingLines, boxAttr, titleAttr);
     constexpr char kPrintLine[] = "<P>rint : to send text to printer";
-    WriteAt(20, 8, boxAttr, kPrintLine);
-    if (Program.FileAllowed) WriteAt(20 + sizeof kPrintLine - 1, 8, boxAttr, " OR file");
+    WriteAt(CellAt(20, 8), boxAttr, kPrintLine);
+    if (Program.FileAllowed) WriteAt(CellAt(20 + sizeof kPrintLine - 1, 8), boxAttr, " OR file");
     WriteLines(kSearchLines, boxAttr, titleAttr);
     if (Program.MenuPickCount > 0) {
         WriteLines(kMenuPickHelpLines, boxAttr, titleAttr);

@@ -74,7 +74,7 @@ void DrawRow(ViewerState& state, uint8_t row) {
         if (rowEnd) {
             while (column < kScreenColumns) chars[column++] = ' ';
         }
-        WriteAt(static_cast<uint8_t>(runStart + 1), row, attribute, chars + runStart,
+        WriteAt(CellAt(static_cast<uint8_t>(runStart + 1), row), attribute, chars + runStart,
                 static_cast<uint8_t>(column - runStart));
         if (rowEnd) break;
         runStart = column;

@@ -42,6 +42,10 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
+// The one print job: static, so that the 16-bit build reaches its parts at
+// fixed addresses rather than through the stack pointer.
+PrintJob theJob;
+
 void WriteDialogText(const char* text) { WritePrompt(1, text); }
 
 // Reads raw keys until one of accepted arrives (after upper-casing) and
@@ -266,7 +270,8 @@ void PrintPageHeader(const PrintJob& job) {
 void ShowPrintingBanner() { WriteDialogText("  PRINTING (press Esc to cancel)  "); }
 
 void PrintDocument(ViewerState& state) {
-    PrintJob job = {};
+    PrintJob& job = theJob;
+    job = {};
     job.RangeStart = state.BodyStart;
     // The body's last line end; past EndPos only when the text ends without
     // a CR, and TextAt then gives the CR the reader acts as if it had.

@@ -16,12 +16,16 @@ constexpr uint8_t kLastFieldChar = 125;  // '~' and above are not typeable
 
 struct Field {
     PString SavedText;
-    PString& FieldText;  // the caller's string, edited in place
+    PString* FieldText;  // the caller's string, edited in place
     uint8_t FieldStart;
     uint8_t Width;
     uint8_t CursorIndex;  // 1-based; the cursor stands on FieldStart + CursorIndex - 1
     bool FirstKey;
 };
+
+// The one field being edited: static, so that the 16-bit build reaches its
+// parts at fixed addresses rather than through the stack pointer.
+Field theField;
 
 bool IsFieldChar(uint8_t code) { return code >= kFirstFieldChar && code <= kLastFieldChar; }
 
@@ -29,14 +33,15 @@ void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStar
 
 // The whole field again: its text, then blanks up to the width.
 void RedrawField(const Field& f) {
-    const uint8_t shown = f.FieldText.Length < f.Width ? f.FieldText.Length : f.Width;
+    const uint8_t shown = f.FieldText->Length < f.Width ? f.FieldText->Length : f.Width;
     const uint8_t row = CursorRow();
-    WriteAt(f.FieldStart, row, TextAttribute(), f.FieldText.Chars, shown);
-    FillAt(static_cast<uint8_t>(f.FieldStart + shown), row, TextAttribute(), ' ', static_cast<uint8_t>(f.Width - shown));
+    WriteAt(CellAt(f.FieldStart, row), TextAttribute(), f.FieldText->Chars, shown);
+    FillAt(CellAt(static_cast<uint8_t>(f.FieldStart + shown), row), CellValue(TextAttribute(), ' '),
+           static_cast<uint8_t>(f.Width - shown));
 }
 
 void PutFieldChar(Field& f, uint8_t c) {
-    PString& text = f.FieldText;
+    PString& text = *f.FieldText;
     if (Program.InsertMode) {
         if (text.Length >= f.Width) return;  // a full field drops the character silently
         for (uint8_t i = text.Length; i >= f.CursorIndex; --i) text.Chars[i] = text.Chars[i - 1];
@@ -53,7 +58,7 @@ void PutFieldChar(Field& f, uint8_t c) {
 }
 
 void DeleteFieldChar(Field& f) {
-    PString& text = f.FieldText;
+    PString& text = *f.FieldText;
     if (f.CursorIndex <= text.Length) {
         for (uint8_t i = f.CursorIndex; i < text.Length; ++i) text.Chars[i - 1] = text.Chars[i];
         --text.Length;
@@ -69,12 +74,12 @@ void HandlePlainKey(Field& f, uint8_t code) {
         PlaceCursor(f);
         DeleteFieldChar(f);
     } else if (code == kEscKey) {
-        f.FieldText = f.SavedText;  // not redrawn: the caller redraws the row
+        *f.FieldText = f.SavedText;  // not redrawn: the caller redraws the row
     }
 }
 
 void HandleExtendedKey(Field& f, uint8_t code) {
-    const uint8_t length = f.FieldText.Length;
+    const uint8_t length = f.FieldText->Length;
     switch (code) {
         case kScanHome:
             f.CursorIndex = 1;
@@ -106,7 +111,9 @@ void HandleExtendedKey(Field& f, uint8_t code) {
 }  // namespace
 
 void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16_t& accepted) {
-    Field f{text, text, 0, 0, 0, false};
+    Field& f = theField;
+    f.SavedText = text;
+    f.FieldText = &text;
     // The field is written without clipping: keep it on its row.
     const uint8_t room = column <= kScreenColumns ? static_cast<uint8_t>(kScreenColumns + 1 - column) : 1;
     f.Width = width == 0 ? 1 : width > room ? room : width;
@@ -116,7 +123,7 @@ void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16
     SetCursorPos(column, row);
     f.FieldStart = CursorColumn();
     RedrawField(f);
-    f.CursorIndex = f.FieldText.Length < f.Width ? static_cast<uint8_t>(f.FieldText.Length + 1) : f.Width;
+    f.CursorIndex = f.FieldText->Length < f.Width ? static_cast<uint8_t>(f.FieldText->Length + 1) : f.Width;
     PlaceCursor(f);
 
     uint8_t code = 0;
@@ -124,7 +131,7 @@ void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16
         code = GetKey();
         const bool extended = Program.ExtendedKey;
         if (f.FirstKey && !extended && IsFieldChar(code)) {
-            Clear(f.FieldText);
+            Clear(*f.FieldText);
             f.CursorIndex = 1;
             PlaceCursor(f);
             RedrawField(f);

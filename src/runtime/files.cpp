@@ -28,7 +28,9 @@ uint16_t pendingResult;
 
 void Fail(uint16_t code) { pendingResult = code; }
 
-TextFile* Slot(uint8_t slot) {
+// Kept a call: the slot's address is then held in a register instead of being
+// computed again (a multiplication) at every use in the 16-bit build.
+[[gnu::noinline]] TextFile* Slot(uint8_t slot) {
     NoteRunTimeWork();
     if (slot < FileSlotCount) return &files[slot];
     Fail(kFileNotOpen);
@@ -123,9 +125,9 @@ void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length) {
     if (file->mode != FileMode::Closed) CloseSlot(*file);
     file->nameHasNul = false;
     if (IsPrinterName(name, length)) {
-        const char printer[] = "LPT1";
-        for (uint8_t i = 0; i < sizeof printer; ++i) file->name[i] = printer[i];
-        return;
+        // Every printer name is bound as the one the platform knows.
+        name = reinterpret_cast<const uint8_t*>("LPT1");
+        length = 4;
     }
     for (uint8_t i = 0; i < length; ++i) {
         file->name[i] = static_cast<char>(name[i]);

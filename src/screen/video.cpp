@@ -7,25 +7,24 @@
 
 namespace {
 
-uint16_t CellOffset(uint8_t column, uint8_t row) {
-    return static_cast<uint16_t>((row - 1) * kRowBytes + (column - 1) * kCellBytes);
+uint16_t CellOffset(uint16_t cell) {
+    return static_cast<uint16_t>(((cell >> 8) - 1) * kRowBytes + ((cell & 0xFF) - 1) * kCellBytes);
 }
 
 }  // namespace
 
-void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const uint8_t* chars, uint8_t length) {
-    StoreTextCells(CellOffset(column, row), attribute, chars, length);
+void WriteAt(uint16_t cell, uint8_t attribute, const uint8_t* chars, uint8_t length) {
+    StoreTextCells(CellOffset(cell), attribute, chars, length);
 }
 
-void WriteAt(uint8_t column, uint8_t row, uint8_t attribute, const char* literal) {
-    WriteAt(column, row, attribute, reinterpret_cast<const uint8_t*>(literal), LiteralLength(literal));
+void WriteAt(uint16_t cell, uint8_t attribute, const char* literal) {
+    WriteAt(cell, attribute, reinterpret_cast<const uint8_t*>(literal), LiteralLength(literal));
 }
 
-void FillAt(uint8_t column, uint8_t row, uint8_t attribute, uint8_t c, uint8_t count) {
-    uint16_t offset = CellOffset(column, row);
-    const uint16_t cell = static_cast<uint16_t>((attribute << 8) | c);
+void FillAt(uint16_t cell, uint16_t value, uint8_t count) {
+    uint16_t offset = CellOffset(cell);
     for (uint8_t i = 0; i < count; ++i) {
-        StoreTextCell(offset, cell);
+        StoreTextCell(offset, value);
         offset = static_cast<uint16_t>(offset + kCellBytes);
     }
 }

@@ -28,19 +28,19 @@ uint8_t GetKey() {
 
 void DrawStatusLine() {
     const uint8_t attr = Program.StatusAttr;
-    FillAt(1, kStatusRow, attr, ' ', kStatusIndent);
+    FillAt(CellAt(1, kStatusRow), CellValue(attr, ' '), kStatusIndent);
     // \x18 and \x19: the up and down arrow glyphs.
-    WriteAt(kStatusIndent + 1, kStatusRow, attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
-    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(kPrintHintColumn, kStatusRow, attr, "<P>rint, ");
+    WriteAt(CellAt(kStatusIndent + 1, kStatusRow), attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
+    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(CellAt(kPrintHintColumn, kStatusRow), attr, "<P>rint, ");
 }
 
 void ShowPosition(const ViewerState& state) {
     const uint8_t saved = TextAttribute();
     SetTextAttribute(Program.StatusAttr);
-    WriteAt(1, kStatusRow, Program.StatusAttr, state.BottomLine < state.LastLine ? " More.." : " End   ");
+    WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < state.LastLine ? " More.." : " End   ");
     SetCursorPos(kIndicatorColumn, kStatusRow);
     WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
-    WriteAt(kScreenColumns, kStatusRow, Program.StatusAttr, " ");
+    WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
     SetTextAttribute(saved);
 }
 
@@ -48,13 +48,13 @@ void ShowMessage(const char* text) {
     // Row 25 is the page's last row: nothing may run past it.
     const uint8_t length = LiteralLength(text);
     const uint8_t shown = length < kScreenColumns ? length : kScreenColumns;
-    WriteAt(1, kStatusRow, kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
-    if (shown < kScreenColumns) WriteAt(static_cast<uint8_t>(shown + 1), kStatusRow, kMessageAttr, " ");
+    WriteAt(CellAt(1, kStatusRow), kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
+    if (shown < kScreenColumns) WriteAt(CellAt(static_cast<uint8_t>(shown + 1), kStatusRow), kMessageAttr, " ");
     Delay(kMessageMs);
     DrawStatusLine();
 }
 
 uint8_t WritePrompt(uint8_t column, const char* text) {
-    WriteAt(column, kStatusRow, kPromptAttr, text);
+    WriteAt(CellAt(column, kStatusRow), kPromptAttr, text);
     return static_cast<uint8_t>(column + LiteralLength(text));
 }

@@ -134,7 +134,8 @@ uint16_t LineOf(const ViewerState& state, uint16_t p) {
     uint16_t low = 1;
     uint16_t high = state.LastLine;
     while (low < high) {
-        const uint16_t middle = static_cast<uint16_t>(low + (high - low + 1) / 2);
+        // Halved unsigned: a shift, with no sign to correct.
+        const uint16_t middle = static_cast<uint16_t>(low + static_cast<uint16_t>(high - low + 1) / 2u);
         if (state.LineTable[middle] <= p) {
             low = middle;
         } else {

@@ -157,18 +157,18 @@ void DrawTitleRow(ViewerState& s) {
         if (c == kTab) {
             const uint8_t room = static_cast<uint8_t>(kScreenColumns + 1 - column);
             const uint8_t blanks = room < kTitleTabWidth ? room : kTitleTabWidth;
-            FillAt(column, kTitleRow, attr, ' ', blanks);
+            FillAt(CellAt(column, kTitleRow), CellValue(attr, ' '), blanks);
             column = static_cast<uint8_t>(column + blanks);
         } else {
-            WriteAt(column, kTitleRow, attr, &c, 1);
+            WriteAt(CellAt(column, kTitleRow), attr, &c, 1);
             ++column;
         }
     }
     s.DrawColumn = column;
     if (column <= kScreenColumns) {
-        FillAt(column, kTitleRow, attr, ' ', static_cast<uint8_t>(kScreenColumns + 1 - column));
+        FillAt(CellAt(column, kTitleRow), CellValue(attr, ' '), static_cast<uint8_t>(kScreenColumns + 1 - column));
     }
-    WriteAt(kScreenColumns, kTitleRow, attr, " ");
+    WriteAt(CellAt(kScreenColumns, kTitleRow), attr, " ");
 }
 
 }  // namespace
@@ -201,7 +201,8 @@ void DrawTitleRow(ViewerState& s) {
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);
     SetTextAttribute(s.SavedAttr);
-    for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(1, row, s.SavedAttr, ' ', kScreenColumns);
+    const uint16_t blank = CellValue(s.SavedAttr, ' ');
+    for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(CellAt(1, row), blank, kScreenColumns);
     SetCursorPos(1, 1);
     NormalCursor();
     EndProgram(0);
