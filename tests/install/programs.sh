@@ -46,6 +46,11 @@ full_disk "$docpack" check "$source"
 full_disk "$docsim" --help
 full_disk "$docsim" "$guide"
 rm -f "$source"
+# Printed bytes that do not reach the --lpt1 file fail the run the same way.
+err=$("$docsim" --lpt1 /dev/full --keys 'P P S Y Enter' "$guide" 2>&1 >/dev/null)
+status=$?
+[[ $status == 2 && $err == "docsim: cannot write --lpt1 /dev/full: No space left on device" ]] ||
+  fail "docsim --lpt1 /dev/full exits $status: $err"
 
 [[ $failures == 0 ]] && echo "all programs answer"
 exit $((failures > 0))

@@ -194,5 +194,8 @@ int main(int argc, char** argv) {
         raw.write(reinterpret_cast<const char*>(result.page), sizeof result.page);
         if (!raw) return Refuse("cannot write --raw " + rawPath);
     }
+    // The screens stand; the printer's bytes did not all reach their file.
+    if (!result.lpt1FileError.empty())
+        return Refuse("cannot write --lpt1 " + config.lpt1Path + ": " + result.lpt1FileError);
     return status;
 }

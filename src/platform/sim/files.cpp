@@ -78,10 +78,9 @@ uint16_t SendToPrinter(const uint8_t* bytes, uint16_t count, uint16_t& written) 
     written = 0;
     if (m.config->printer != PrinterStatus::Ready) return kWriteFault;
     m.result->lpt1.append(reinterpret_cast<const char*>(bytes), count);
-    if (m.lpt1File) {
-        std::fwrite(bytes, 1, count, m.lpt1File);
-        std::fflush(m.lpt1File);
-    }
+    if (m.lpt1File && (std::fwrite(bytes, 1, count, m.lpt1File) != count || std::fflush(m.lpt1File) != 0) &&
+        m.result->lpt1FileError.empty())
+        m.result->lpt1FileError = std::strerror(errno);
     written = count;
     return 0;
 }

@@ -3,7 +3,9 @@
 #include "platform/sim/machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "platform/host/cp437.h"
 #include "platform/platform.h"
@@ -49,7 +51,8 @@ void Finish(Machine& m, SimResult& result) {
     else
         result.output += "waiting\n";
     ResetFiles(m);
-    if (m.lpt1File) std::fclose(m.lpt1File);
+    if (m.lpt1File && std::fclose(m.lpt1File) != 0 && result.lpt1FileError.empty())
+        result.lpt1FileError = std::strerror(errno);
     m.lpt1File = nullptr;
 }
 

@@ -68,6 +68,7 @@ struct SimResult {
     std::vector<std::string> events;      // the log lines, in order ("out 3D8 09", "bell", ...)
     std::vector<std::string> videoRequests;  // every INT 10h request as asked, "AX=1C00 BX=0000 CX=0007"
     std::string lpt1;                     // every byte sent to LPT1
+    std::string lpt1FileError;            // non-empty: the --lpt1 file lost bytes (the reason)
     bool cursorVisible = false;           // final cursor shape start <= end
     int cursorStart = 0, cursorEnd = 0;   // final cursor shape
     int cursorColumn = 1, cursorRow = 1;  // final cursor position on the screen
