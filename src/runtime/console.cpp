@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint8_t kColumns = 80;
 constexpr uint8_t kRows = 25;
-constexpr uint16_t kRowBytes = 160;
-constexpr uint16_t kCellBytes = 2;
 
 constexpr uint8_t kBell = 7;
 constexpr uint8_t kCarriageReturn = 13;
@@ -19,8 +17,6 @@ constexpr uint8_t kLineFeed = 10;
 
 constexpr uint16_t kGetVideoMode = 0x0F00;  // mode comes back in AL
 constexpr uint8_t kMonoTextMode = 7;
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
 
 // Colour adapter status register and its retrace bits.
 constexpr uint16_t kStatusPort = 0x3DA;

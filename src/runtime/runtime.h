@@ -36,7 +36,12 @@ bool KeyPressed();
 uint8_t ReadKey();
 void Delay(uint16_t milliseconds);
 
-// The text page: B000h in the monochrome mode 7, else B800h.
+// The text page: B000h in the monochrome mode 7, else B800h; a cell is two
+// bytes (character, attribute), a row 160.
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint16_t kRowBytes = 160;
+constexpr uint16_t kCellBytes = 2;
 uint16_t TextPageSegment();
 // Whether cell stores wait for a retrace, as a CGA needs. On from the start
 // on a colour display, until the screen library has told the adapters apart.

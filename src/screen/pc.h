@@ -3,10 +3,6 @@
 
 #include <stdint.h>
 
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kRowBytes = 160;
-constexpr uint16_t kCellBytes = 2;
-
 // CGA mode control register: 80x25 text, video on, with and without blink.
 constexpr uint16_t kModeControlPort = 0x3D8;
 constexpr uint8_t kModeTextNoBlink = 0x09;
