@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "text_index.h"
 #include "text/document.h"
 
 namespace docpack {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "extract.h"
 #include "fuzz_check.h"
 #include "markdown.h"
-#include "source.h"
+#include "markup.h"
+#include "text_index.h"
 #include "text/document.h"
 
 namespace {
