@@ -282,11 +282,11 @@ TEST_F(CommandsTest, ExtractFromABlockAndFromAReader) {
     Write("doc.blk", BlockOf(kDoc));
     Outcome run = Docpack({"extract", Path("doc.blk")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    EXPECT_EQ(run.out, "fA title\n1{link #two-bold} two\n{#two-bold}Two {b}bold{/b}\n");
     Write("reader", "head" + BlockOf(kDoc) + "tail");
     run = Docpack({"extract", Path("reader"), "-o", Path("out.txt")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Read("out.txt"), "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    EXPECT_EQ(Read("out.txt"), "fA title\n1{link #two-bold} two\n{#two-bold}Two {b}bold{/b}\n");
     run = Docpack({"extract", Path("reader"), "--raw"});
     EXPECT_EQ(run.out, "fA title\n1\x0f" "2 two\nTwo \x06" "bold\x05\n");
     Write("nothing", "no block here");

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "block_writer.h"
+#include "edited_source.h"
+#include "extract.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
 #include "markup.h"
@@ -69,9 +71,21 @@ std::string TrimRight(std::string s) {
 class ShippedDocument : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
-        const PackResult r = IsMarkdownName(GetParam()) ? PackMarkdown(source, {}) : PackSource(source, {});
-        ASSERT_FALSE(r.HasErrors()) << GetParam();
+        const std::string doc = Document();
+        const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + doc);
+        PackResult r = IsMarkdownName(doc) ? PackMarkdown(source, {}) : PackSource(source, {});
+        ASSERT_FALSE(r.HasErrors()) << doc;
+        if (doc != GetParam()) {
+            // Its extracted source with lines added above every target: each
+            // link must still land on the line it landed on before.
+            const TextIndex before = IndexText(r.text);
+            for (const LinkRef& link : before.links) {
+                landingBefore_.push_back(ShownLine(r.text, before.lineStarts[link.target - 1]));
+            }
+            r = PackSource(AddLinesAboveTargets(WriteSource(r.text, r.colours)), {});
+            ASSERT_FALSE(r.HasErrors()) << GetParam();
+            ASSERT_GT(IndexText(r.text).lastLine, before.lastLine) << "no line added";
+        }
         text_ = r.text;
         index_ = IndexText(text_);
         char pattern[] = "/tmp/docpack-preview-XXXXXX";
@@ -83,6 +97,12 @@ protected:
                                                           static_cast<std::streamsize>(block.size()));
     }
     void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
+
+    // The document the parameter names: "extracted FILE" is FILE edited.
+    std::string Document() const {
+        const std::string param = GetParam();
+        return param.rfind("extracted ", 0) == 0 ? param.substr(10) : param;
+    }
 
     // The 25 rows of the last screen docsim shows after the keys.
     std::vector<std::string> Screen(const std::string& keys) {
@@ -113,6 +133,10 @@ protected:
         const std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
         const std::vector<std::string> rows = Screen(keys);
         EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
+        if (!landingBefore_.empty()) {
+            EXPECT_EQ(rows[1], landingBefore_[static_cast<size_t>(&link - index_.links.data())])
+                << GetParam() << ": keys " << keys << " land elsewhere than before the lines were added";
+        }
         const std::string promise = Promise(text_, link);
         EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << BodyLineAt(index_, link.position)
                                       << " names nothing";
@@ -122,6 +146,7 @@ protected:
 
     std::vector<uint8_t> text_;
     TextIndex index_;
+    std::vector<std::string> landingBefore_;  // edited documents: each link's line before the edit
     std::string dir_, blockPath_;
 };
 
@@ -171,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShippedDocument, ::testing::Values("docs/guide.tx
                          [](const auto& info) {
                              return std::string(info.param).find("guide") != std::string::npos ? "Guide" : "Notes";
                          });
+
+// The guide's extracted source with lines added above its targets.
+INSTANTIATE_TEST_SUITE_P(Extracted, ShippedDocument, ::testing::Values("extracted docs/guide.txt"),
+                         [](const auto&) { return std::string("GuideWithLinesAdded"); });
 
 // The project's README, and one of more than nine sections (two menu pages).
 INSTANTIATE_TEST_SUITE_P(Markdown, ShippedDocument,

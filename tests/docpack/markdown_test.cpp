@@ -90,9 +90,9 @@ TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
              R("─", 30) + "┤\n  │ y   │ z" + Blanks(28) + "│\n  └─────┴" + R("─", 30) + "┘\n"},
         {"a heading link is the reader's link after a digit label, else text",
          "## Step 2\n\nSee [step 2](#step-2) or [the step](#step-2).\n",
-         "{b}══ Step 2 " + R("═", 30) + "{/b}\n\n  See step 2{link 1} or the step.\n"},
+         "{#step}{b}══ Step 2 " + R("═", 30) + "{/b}\n\n  See step 2{link #step} or the step.\n"},
         {"a digit after a link's number is kept apart", "## A\n\n[part 1](#a)2\n",
-         "{b}══ A " + R("═", 35) + "{/b}\n\n  part 1{link 1}{/i}2\n"},
+         "{#a}{b}══ A " + R("═", 35) + "{/b}\n\n  part 1{link #a}{/i}2\n"},
         {"addresses shown once; autolinks not twice",
          "[docs](https://x.org/d) and [again](https://x.org/d), <https://y.org>, www.z.org, me@x.org\n",
          "  docs <https://x.org/d> and again,\n  https://y.org, www.z.org, me@x.org\n"},
@@ -205,10 +205,10 @@ TEST(MarkdownMenu, TheFirstPageListsTheSectionsAndEachEndsWithTheWayBack) {
     const PackResult r = Pack("# T\n\nIntro.\n\n## One\n\na\n\n## Two\n\nb\n");
     EXPECT_EQ(Shown(r),
               "#T\n ╔" + R("═", 37) + "╗\n ║" + Blanks(18) + "{b}T{/b}" + Blanks(18) + "║\n ╚" + R("═", 37) +
-                  "╝\n\n  Intro.\n\n  {b}Contents{/b}\n     {b}1{link 15}{/b}  One\n     {b}2{link 21}{/b}  Two\n\n"
+                  "╝\n\n  Intro.\n\n  {b}Contents{/b}\n     {b}1{link #one}{/b}  One\n     {b}2{link #two}{/b}  Two\n\n"
                   "  A digit opens its section, Alt and the\n  digit from anywhere; Home or Alt-0\n  comes back here.\n\n"
-                  "{b}══ 1 ══ One " + R("═", 28) + "{/b}\n\n  a\n\n  Home or Alt-0: back to the contents.\n\n"
-                  "{b}══ 2 ══ Two " + R("═", 28) + "{/b}\n\n  b\n\n  Home or Alt-0: back to the contents.\n");
+                  "{#one}{b}══ 1 ══ One " + R("═", 28) + "{/b}\n\n  a\n\n  Home or Alt-0: back to the contents.\n\n"
+                  "{#two}{b}══ 2 ══ Two " + R("═", 28) + "{/b}\n\n  b\n\n  Home or Alt-0: back to the contents.\n");
 }
 
 TEST(MarkdownMenu, MoreThanNineSectionsTakeASecondPage) {

@@ -40,7 +40,7 @@ const char kHelp[] =
       share/docreader/docreader beside docpack's bin/ folder (in a build
       tree: docreader beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
-      the source of a block or a reader
+      the source of a block, a reader or a web page; links go by name
   docpack check SOURCE [--raw]
       validate and report, write nothing
   docpack html SOURCE -o PAGE.html [colour options] [--raw]
@@ -96,6 +96,10 @@ Checks
   extract writes markup that build turns back into the same block byte for
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
+  Each line a link leads to gets an anchor named from its first words
+  ({#keys-and-moving-around}, line-N for a line without words), and the
+  link goes by that name, so lines added above it keep the link; a link
+  written with leading zeros keeps its number.
 
 Exit status: 0 done, 1 bad input or an output that cannot be written (nothing
 written), 2 bad command line (also patch without READER when there is no base
@@ -448,16 +452,16 @@ int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ost
     const std::string& path = cl.operands[0];
     std::string data;
     if (!ReadInput(path, in, data, err)) return 1;
-    const std::vector<uint8_t> file(data.begin(), data.end());
-    size_t offset = 0;
+    std::vector<uint8_t> block;
     std::string why;
     std::vector<uint8_t> text;
     Colours colours;
-    if (!LocateBlock(file, offset, why) || !ReadBlock(file.data() + offset, text, colours, why)) {
+    if (!FindBlock(std::vector<uint8_t>(data.begin(), data.end()), block, why) ||
+        !ReadBlock(block.data(), text, colours, why)) {
         err << "docpack: " << DisplayName(path) << ": " << why << "\n";
         return 1;
     }
-    for (const std::string& concern : BlockConcerns(file.data() + offset)) {
+    for (const std::string& concern : BlockConcerns(block.data())) {
         err << "docpack: " << DisplayName(path) << ": warning: " << concern << "\n";
     }
     std::string source;

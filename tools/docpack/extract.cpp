@@ -1,10 +1,12 @@
 // The way back from a block to source: each byte becomes the glyph or the
-// markup that build maps to that same byte.
+// markup that build maps to that same byte, and links go by name.
 #include "extract.h"
 
+#include "extract_names.h"
 #include "platform/host/cp437.h"
 #include "text_index.h"
 #include "text_utils.h"
+#include "web_page.h"
 #include "text/document.h"
 
 namespace docpack {
@@ -39,6 +41,30 @@ void AppendPlain(std::string& out, uint8_t byte) {
 
 }  // namespace
 
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+    size_t offset = 0;
+    if (LocateBlock(file, offset, error)) {
+        block.assign(file.begin() + static_cast<long>(offset), file.begin() + static_cast<long>(offset + kBlockSize));
+        return true;
+    }
+    // A web page carries its reader's program packed as text, block and all.
+    std::vector<uint8_t> program;
+    std::string why;
+    switch (ReadPageProgram(std::string(file.begin(), file.end()), program, why)) {
+    case PageProgram::NotAPage: return false;
+    case PageProgram::Damaged:
+        error = "a web page whose reader cannot be unpacked: " + why;
+        return false;
+    case PageProgram::Found: break;
+    }
+    if (!LocateBlock(program, offset, why)) {
+        error = "the reader in this web page: " + why;
+        return false;
+    }
+    block.assign(program.begin() + static_cast<long>(offset), program.begin() + static_cast<long>(offset + kBlockSize));
+    return true;
+}
+
 std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours) {
     const TextIndex index = IndexText(text);
     std::string out;
@@ -48,8 +74,15 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
         for (size_t i = 0; i < index.headerEnd; ++i) AppendPlain(out, text[i]);
         if (index.headerTerminated) out += '\n';
     }
+    // Links go by name, each target line with its anchor in front, so that
+    // lines added above a target leave its links leading to it.
+    const std::vector<std::string> names = NameLinkTargets(text, index);
     size_t nextLink = 0;
+    size_t line = 0;  // body lines begun
     for (size_t i = index.bodyStart; i < text.size(); ++i) {
+        if (line < index.lastLine && i == index.lineStarts[line] && !names[line++].empty()) {
+            out += "{#" + names[line - 1] + "}";
+        }
         const uint8_t b = text[i];
         if (b == kCr) {
             out += '\n';
@@ -57,7 +90,10 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
             out += markup;
         } else if (b == kLinkCode) {
             const LinkRef& link = index.links[nextLink++];
-            if (link.valid) {
+            if (LinksByName(text, link)) {
+                out += "{link #" + names[link.target - 1] + "}";
+                i += link.digits;
+            } else if (link.valid) {  // leading zeros, which a name would not build again
                 out += "{link " + std::string(text.begin() + i + 1, text.begin() + i + 1 + link.digits) + "}";
                 i += link.digits;
             } else {

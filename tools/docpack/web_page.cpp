@@ -92,6 +92,13 @@ bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block,
     return true;
 }
 
+PageProgram ReadPageProgram(const std::string& page, std::vector<uint8_t>& program, std::string& error) {
+    size_t from = 0, to = 0;
+    if (!FindElement(page, kProgramStart, kElementEnd, from, to)) return PageProgram::NotAPage;
+    if (!pagedata::Unpack(page.substr(from, to - from), program, error)) return PageProgram::Damaged;
+    return PageProgram::Found;
+}
+
 std::string WebBasePage() {
     return std::string(reinterpret_cast<const char*>(kWebBasePage), kWebBasePageSize);
 }
