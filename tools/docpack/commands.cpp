@@ -1,5 +1,5 @@
 // The commands and their command line. Output files appear whole or not
-// at all: each is written beside its target and renamed over it at the end.
+// at all (output_file.h).
 #include "commands.h"
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include "block_writer.h"
 #include "extract.h"
 #include "markdown.h"
+#include "output_file.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "markup.h"
@@ -36,7 +37,7 @@ const char kHelp[] =
       a 10,011-byte DocumentBlock file
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
-      byte and the file mode kept. Without READER, the installed base reader:
+      byte and the file mode kept (OUTPUT replaced keeps its own). Without READER, the installed base reader:
       share/docreader/docreader beside docpack's bin/ folder (in a build
       tree: docreader beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
@@ -53,7 +54,9 @@ const char kHelp[] =
   --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
            line end is added); with extract: write the text's bytes that way
   SOURCE and FILE may be - for standard input, and -o - is standard output
-  (extract's default). Output files appear whole or not at all.
+  (extract's default). Output files appear whole or not at all. A file
+  replaced keeps its mode and owner; one that cp could not write (read-only,
+  or another user's without write permission) is refused and left as it is.
 
 Source format (UTF-8 text)
   Lines end with LF or CR LF (a lone CR too); each becomes CR. A missing final
@@ -179,69 +182,6 @@ bool ReadInput(const std::string& path, std::istream& in, std::string& data, std
     close(fd);
     if (refusal) err << "docpack: cannot read " << path << ": " << refusal << "\n";
     return refusal == nullptr;
-}
-
-// Writes all of data to fd; false with errno set (ENOSPC for a short write).
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteStraight(const std::string& path, const std::string& data, std::ostream& err) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    bool ok = fd >= 0 && WriteAll(fd, data);
-    int error = errno;
-    if (fd >= 0 && close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) err << "docpack: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return ok;
-}
-
-// Writes data to path through a temporary file in the same folder, renamed
-// over the file a symbolic link names rather than over the link. Devices and
-// pipes (/dev/stdout too) are written straight.
-bool WriteOutput(const std::string& given, const std::string& data, mode_t mode, std::ostream& err) {
-    std::string path = given;
-    struct stat info {};
-    if (lstat(given.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(given.c_str(), nullptr);
-        if (!resolved) return WriteStraight(given, data, err);
-        path = resolved;
-        free(resolved);
-    }
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return WriteStraight(path, data, err);
-    std::string temp = path + ".docpack-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
-    bool ok = WriteAll(fd, data);
-    ok = ok && fchmod(fd, mode) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
-        unlink(temp.c_str());
-    }
-    return ok;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 int Usage(std::ostream& err, const std::string& message) {
