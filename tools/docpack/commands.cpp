@@ -37,9 +37,9 @@ const char kHelp[] =
       a 10,011-byte DocumentBlock file
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
-      byte and the file mode kept (OUTPUT replaced keeps its own). Without READER, the installed base reader:
-      share/docreader/docreader beside docpack's bin/ folder (in a build
-      tree: docreader beside docpack)
+      byte and the file mode kept (an OUTPUT replaced keeps its own). Without
+      READER, the installed base reader: share/docreader/docreader beside
+      docpack's bin/ folder (in a build tree: docreader beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
       the source of a block, a reader or a web page; links go by name
   docpack check SOURCE [--raw]
