@@ -193,6 +193,19 @@ TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
     EXPECT_EQ(Docpack({"check", "-"}, "{x}").status, 1);
 }
 
+// Colour options are linted as colour markup is: one line each, and the
+// command still runs.
+TEST_F(CommandsTest, ColourOptionsOfOneDigitOrHiddenTextAreWarned) {
+    const Outcome run = Docpack({"check", "-", "--normal", "11", "--status=00", "--highlight", "1"}, "x\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "docpack: warning: --normal 11: blue on blue: the text cannot be seen\n"
+              "docpack: warning: --status 00: black on black: the text cannot be seen\n"
+              "docpack: warning: --highlight 1: one hex digit, read as 01 (blue on black); write both, as "
+              "--highlight 01 or --highlight 10\n");
+    EXPECT_EQ(Docpack({"check", "-", "--status", "9F", "--normal", "0x1f"}, "x\n").err, "");
+}
+
 // However many warnings there are, every error comes first; the warnings
 // after it are cut at the limit.
 TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {

@@ -23,6 +23,7 @@
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "markup.h"
+#include "markup_lint.h"
 #include "text_index.h"
 #include "text_utils.h"
 #include "web_page.h"
@@ -64,7 +65,9 @@ Source format (UTF-8 text)
   '#' (no printing), 'f' (printer or file) or 'p' (printer only): the rest of
   it is the title. Otherwise it is body line 1.
   Every character of code page 437 becomes its byte: box drawing, shades,
-  accented letters, arrows and the glyphs of bytes 1-31 and 127. The glyphs of
+  accented letters, arrows and the glyphs of bytes 1-31 and 127; typography
+  it lacks becomes what Markdown makes of it (curly quotes straight, dashes
+  - and ─, … three dots, a no-break space a blank). The glyphs of
   the reader's control codes cannot be shown in the body and are errors:
   ○ (tab: type a tab), ♪ (line end), ♥ ♦ ♠ ♣ ► ◄ (the attribute codes) and
   ☼ (the link code); in the title the reader shows ♥ ♦ ♣ ♠ ► ◄ ☼ as they are,
@@ -95,7 +98,11 @@ Checks
   bytes or holding an anchor, highlight or link, the block marker inside
   the text. An unterminated last line ({end}) counts as a line end.
   Warnings (exit 0): a line or title wider than 80 columns (tabs as 8), more
-  than nine links in body lines 1-99.
+  than nine links in body lines 1-99, a highlight left open at the end of its
+  paragraph (a blank line) or of the text, or closed while one opened after
+  it is still open ({u}{b}x{/u}), a colour of one hex digit (what it was
+  read as), a colour whose text cannot be seen, or hardly, on its background
+  (on a colour display, or a terminal of 8 colours); colour options too.
   extract writes markup that build turns back into the same block byte for
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
@@ -121,6 +128,7 @@ struct CommandLine {
     bool colourGiven = false;
     MarkdownOptions markdown;
     std::vector<std::string> markdownGiven;  // the Markdown options named
+    std::vector<std::string> warnings;       // about the options, told before the command runs
 };
 
 // A source is Markdown by its name, or by --markdown.
@@ -479,6 +487,7 @@ int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ost
             }
             (arg == "--status" ? cl.pack.status : arg == "--normal" ? cl.pack.normal : cl.pack.highlight) = colour;
             cl.colourGiven = true;
+            for (const std::string& w : ColourWarnings(arg.substr(2), text, colour, false)) cl.warnings.push_back(w);
         } else if (arg == "--raw" && !value) {
             cl.pack.raw = true;
         } else if (const int taken = TakeMarkdownOption(arg, value.has_value(), takeValue, cl.markdown, why)) {
@@ -544,6 +553,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
                               " itself, which the output would destroy: name another output");
     }
 
+    for (const std::string& w : cl.warnings) err << "docpack: warning: " << w << "\n";
     return command->run(cl, in, out, err);
 }
 

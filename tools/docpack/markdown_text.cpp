@@ -33,20 +33,10 @@ constexpr Typography kTypography[] = {
     {0x200A, " "},  {0x2005, " "},  {0x2006, " "},
 };
 
-// Blanks no line may break at.
-bool IsNoBreakSpace(char32_t cp) { return cp == 0x00A0 || cp == 0x2007 || cp == 0x202F; }
-
 // Invisible characters: nothing is lost when they go.
 bool IsInvisible(char32_t cp) {
     return cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x2060 || cp == 0xFEFF ||
            cp == 0x00AD || (cp >= 0xFE00 && cp <= 0xFE0F);
-}
-
-const char* TypographyFor(char32_t cp) {
-    for (const Typography& t : kTypography) {
-        if (t.cp == cp) return t.bytes;
-    }
-    return nullptr;
 }
 
 // The reader's control codes, whose glyphs a document cannot show, and
@@ -74,6 +64,15 @@ std::string Shown(char32_t cp) {
 }
 
 }  // namespace
+
+const char* TypographyFor(char32_t cp) {
+    for (const Typography& t : kTypography) {
+        if (t.cp == cp) return t.bytes;
+    }
+    return nullptr;
+}
+
+bool IsNoBreakSpace(char32_t cp) { return cp == 0x00A0 || cp == 0x2007 || cp == 0x202F; }
 
 SourceText::SourceText(const std::string& text) : text_(text) {
     lineStarts_.push_back(0);

@@ -70,6 +70,12 @@ private:
     std::vector<Diagnostic>& diagnostics_;
 };
 
+// The bytes that stand for typography code page 437 lacks (quotes, dashes,
+// an ellipsis, arrows and signs); nullptr for any other code point.
+const char* TypographyFor(char32_t cp);
+// Blanks no line may break at.
+bool IsNoBreakSpace(char32_t cp);
+
 // The GitHub name of a heading's anchor, from its plain text (before the
 // -1, -2 that tell equal headings apart).
 std::string Slug(const std::string& text);

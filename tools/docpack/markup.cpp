@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "markdown_text.h"
+#include "markup_lint.h"
 #include "platform/host/cp437.h"
 #include "text_index.h"
 #include "text_utils.h"
@@ -108,9 +110,12 @@ private:
     void Emit(uint8_t byte, SourcePos pos) {
         items_.push_back({byte, pos, -1});
         if (byte == kCr) lineEnded_ = true;
+        if (byte != ' ' && byte != kTab) lineHasText_ = true;
     }
     void EmitLineEnd(SourcePos pos) {
+        lint_.LineEnd(!lineHasText_);
         Emit(kCr, pos);
+        lineHasText_ = false;
         ++line_;
         column_ = 1;
     }
@@ -169,10 +174,18 @@ private:
                 ++column_;
             }
         }
+        lint_.TextEnds();
     }
 
     void EmitGlyph(char32_t cp, SourcePos pos) {
+        // Typography code page 437 lacks becomes what Markdown makes of it:
+        // straight quotes, hyphens, three dots, a blank for a no-break space.
+        if (md::IsNoBreakSpace(cp)) return Emit(' ', pos);
         const int byte = cp437::FromCodePoint(cp);
+        if (const char* bytes = byte < 0 ? md::TypographyFor(cp) : nullptr) {
+            for (const char* b = bytes; *b; ++b) Emit(static_cast<uint8_t>(*b), pos);
+            return;
+        }
         if (byte < 0 && (cp < 0x20 || cp == 0x7F)) {
             // A control byte in the file, not a character typed: named as the byte it is.
             Error(pos, "byte 0x" + Hex(static_cast<unsigned>(cp)) + " (" + CodePointName(cp) +
@@ -243,6 +256,8 @@ private:
                 return;
             }
             Emit(a->second, pos);
+            if (body[0] == '/') lint_.Close(body[1], pos);
+            else lint_.Open(body[0], pos);
         } else if (body.size() == 3 && body[0] == 'x' && HexValue(body[1]) >= 0 &&
                    HexValue(body[2]) >= 0) {
             Emit(static_cast<uint8_t>(HexValue(body[1]) * 16 + HexValue(body[2])), pos);
@@ -314,6 +329,7 @@ private:
             return;
         }
         slot = value;
+        for (const std::string& w : ColourWarnings(word, arg, value, true)) Warning(pos, w);
     }
 
     // ---- After the whole source is read ------------------------------------
@@ -524,6 +540,8 @@ private:
     int column_ = 1;
     bool ended_ = false;
     bool lineEnded_ = false;  // a CR is among the items: the header line is over
+    bool lineHasText_ = false;  // the line being read holds more than blanks and tabs
+    AttributeLint lint_{result_.diagnostics};
     std::vector<Item> items_;
     std::vector<PendingLink> links_;
     std::vector<PendingAnchor> anchors_;
