@@ -1,8 +1,8 @@
 // The translation of one document character into printer or file output.
 #include "printing/print_char.h"
 
+#include "document/block.h"
 #include "runtime/runtime.h"
-#include "text/document.h"
 
 namespace {
 

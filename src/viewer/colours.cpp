@@ -3,9 +3,9 @@
 
 #include "common/console.h"
 #include "common/number.h"
+#include "document/block.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "text/document.h"
 
 namespace {
 

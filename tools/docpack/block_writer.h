@@ -11,7 +11,7 @@
 
 #include "common/program.h"
 #include "document/block.h"
-#include "text/document.h"
+#include "text/index.h"
 
 namespace docpack {
 

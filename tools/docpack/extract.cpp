@@ -3,9 +3,9 @@
 #include "extract.h"
 
 #include "platform/host/cp437.h"
+#include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
-#include "text/document.h"
 
 namespace docpack {
 
