@@ -1,7 +1,7 @@
 // Following links: digit labels on the screen, menu picks, the main menu.
 #include "navigation/links.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/number.h"
 #include "page/renderer.h"
 #include "status/status.h"

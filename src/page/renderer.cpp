@@ -23,12 +23,11 @@ uint16_t SkipDigits(const DocumentIndex& index, uint16_t p) {
 // The row is walked once into a local copy of its 80 characters and stored as
 // runs of one attribute: one store call per run, not per character.
 void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawStep step) {
-    if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    uint8_t attribute = TextAttribute();
+    if (row == kFirstTextRow) SetCurrentAttr(Program.NormalAttr);
+    uint8_t attribute = CurrentAttr();
     uint8_t chars[kScreenColumns];
-    uint16_t column = kLeftMargin;  // cells filled so far
-    uint16_t runStart = 0;          // the first cell of the run in attribute
-    for (uint16_t i = 0; i < kLeftMargin; ++i) chars[i] = ' ';
+    uint16_t column = 0;    // cells filled so far
+    uint16_t runStart = 0;  // the first cell of the run in attribute
 
     const uint8_t* const text = index.Text;
     const uint16_t endPos = index.EndPos;
@@ -77,7 +76,7 @@ void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawSt
         if (rowEnd) break;
         runStart = column;
         attribute = next;
-        SetTextAttribute(attribute);
+        SetCurrentAttr(attribute);
     }
     ++state.BottomLine;
     if (blank) return;
@@ -108,7 +107,7 @@ void ScrollRows(ScrollDirection direction) {
 }
 
 uint16_t DrawnColumn(const DocumentIndex& index, uint16_t lineStart, uint16_t p) {
-    uint16_t column = kLeftMargin + 1;
+    uint16_t column = 1;
     uint16_t q = lineStart;
     while (q < p) {
         const uint8_t c = TextAt(index, q);

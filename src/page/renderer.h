@@ -8,7 +8,6 @@
 #include "text/index.h"
 
 constexpr uint8_t kTitleRow = 1;
-constexpr uint8_t kLeftMargin = 0;  // blank columns before every text row
 constexpr uint8_t kFirstTextRow = 2;
 constexpr uint8_t kLastTextRow = 24;
 constexpr uint8_t kTextRows = 23;

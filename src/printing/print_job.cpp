@@ -2,7 +2,7 @@
 // row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
@@ -34,7 +34,6 @@ constexpr uint8_t kFilledLines = 60;
 constexpr uint8_t kPageNumberWidth = 73;
 constexpr uint8_t kHeaderBlankLines = 5;
 
-constexpr uint8_t kDefaultPageLength = 66;
 constexpr int32_t kMinPageLength = 13;
 constexpr int32_t kMaxPageLength = 199;
 constexpr uint8_t kPageLengthColumn = 24;
@@ -67,7 +66,7 @@ void ReportFullDisk(const DocumentIndex& index) {
 // Closes PrintOutput. A file's last buffer is written here, so a failure
 // now is a lost tail and is reported like any other failed write.
 void CloseOutput(const DocumentIndex& index, const PrintJob& job) {
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     if (IoResult() != 0 && job.OutputToFile) ReportFullDisk(index);
 }
 
@@ -145,11 +144,11 @@ bool SetUpPrinter(const DocumentIndex& index, ViewerState& state, PrintJob& job)
     job.SendPrinterCodes = AskYesNo(index, state, "Send standard Epson printer codes");
     ShowPrintingBanner();
     constexpr uint8_t kDevice[] = {'L', 'P', 'T', '1'};
-    AssignFile(PrintFileSlot, kDevice, sizeof kDevice);
-    RewriteFile(PrintFileSlot);
+    AssignFile(PrintOutput, kDevice, sizeof kDevice);
+    RewriteFile(PrintOutput);
     IoResult();  // a printer that fails is not reported
     const uint8_t setPageLength[] = {kPrinterEscape, 'C', state.PageLength};
-    WriteFileString(PrintFileSlot, setPageLength, sizeof setPageLength);
+    WriteFileString(PrintOutput, setPageLength, sizeof setPageLength);
     return true;
 }
 
@@ -168,8 +167,8 @@ bool SetUpFile(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
         return false;
     }
     if (FileExists(name) && !AskYesNo(index, state, "File already exists.  Overwrite")) return false;
-    AssignFile(PrintFileSlot, name.Chars, name.Length);
-    RewriteFile(PrintFileSlot);
+    AssignFile(PrintOutput, name.Chars, name.Length);
+    RewriteFile(PrintOutput);
     if (IoResult() != 0) {
         ShowMessage(index, "File not found");
         return false;
@@ -187,7 +186,7 @@ bool Send(const DocumentIndex& index, PrintJob& job, uint8_t c) {
     PrintChar(job, c);
     if (!job.OutputToFile || !job.OutputError) return true;
     ReportFullDisk(index);
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     IoResult();  // the failure is already reported
     return false;
 }
@@ -195,7 +194,7 @@ bool Send(const DocumentIndex& index, PrintJob& job, uint8_t c) {
 // The form feed, the optional pause and the next header; false when the
 // reader answers N to the pause (the output is still open).
 bool BreakPage(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
-    if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
+    if (!job.OutputToFile) WriteFileChar(PrintOutput, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
         if (!AskYesNo(index, state, "Continue with next page")) return false;
@@ -239,7 +238,7 @@ void SendRange(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
         ++p;
     }
     if (!job.OutputToFile) {
-        for (uint16_t n = job.LinesOnPage; n < kFilledLines; ++n) WriteFileLineEnd(PrintFileSlot);
+        for (uint16_t n = job.LinesOnPage; n < kFilledLines; ++n) WriteFileLineEnd(PrintOutput);
     }
     CloseOutput(index, job);
 }
@@ -261,10 +260,10 @@ bool PrinterReady() {
 
 void PrintPageHeader(const PrintJob& job) {
     PString number = NumberToText(job.PageNumber, kPageNumberWidth);
-    WriteFileString(PrintFileSlot, number.Chars, number.Length);
-    WriteFileChar(PrintFileSlot, '.');
-    WriteFileLineEnd(PrintFileSlot);
-    for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintFileSlot);
+    WriteFileString(PrintOutput, number.Chars, number.Length);
+    WriteFileChar(PrintOutput, '.');
+    WriteFileLineEnd(PrintOutput);
+    for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintOutput);
 }
 
 void ShowPrintingBanner() { WriteDialogText("  PRINTING (press Esc to cancel)  "); }

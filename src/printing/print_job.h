@@ -9,6 +9,10 @@
 struct DocumentIndex;
 struct ViewerState;
 
+// The page length a run starts with, and the one an entry that is no number
+// falls back to.
+constexpr uint8_t kDefaultPageLength = 66;
+
 // Runs the whole print dialog and job; returns with the output closed. The
 // document rows are never touched; the caller redraws the status row.
 void PrintDocument(const DocumentIndex& index, ViewerState& state);

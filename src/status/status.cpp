@@ -2,7 +2,7 @@
 // the dialogs' prompt text.
 #include "status/status.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/cursor.h"
@@ -35,13 +35,13 @@ void DrawStatusLine(const DocumentIndex& index) {
 }
 
 void ShowPosition(const DocumentIndex& index, const ViewerState& state) {
-    const uint8_t saved = TextAttribute();
-    SetTextAttribute(Program.StatusAttr);
+    const uint8_t saved = CurrentAttr();
+    SetCurrentAttr(Program.StatusAttr);
     WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < index.LastLine ? " More.." : " End   ");
     SetCursorPos(kIndicatorColumn, kStatusRow);
     WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
     WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
-    SetTextAttribute(saved);
+    SetCurrentAttr(saved);
 }
 
 void ShowMessage(const DocumentIndex& index, const char* text) {

@@ -1,7 +1,7 @@
 // The viewer: program start, the key loop with its key tables, and the exit.
 #include "viewer/viewer.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/keys.h"
 #include "navigation/links.h"
 #include "navigation/search.h"
@@ -26,7 +26,6 @@ namespace {
 DocumentIndex theIndex;
 ViewerState theViewer;
 
-constexpr uint8_t kDefaultPageLength = 66;
 constexpr uint8_t kTitleTabWidth = 8;
 
 // ---- Movements ---------------------------------------------------------------
@@ -178,7 +177,7 @@ void DrawTitleRow(const DocumentIndex& index) {
 
 [[noreturn]] void RunViewer(const DocumentIndex& index, ViewerState& s) {
     Clear(Program.SearchText);
-    s.SavedAttr = TextAttribute();
+    s.SavedAttr = CurrentAttr();
     SetTextMode80x25();
     Program.DisplayClass = !IsColourDisplay() ? kDisplayMono : IsEgaVga() ? kDisplayEgaVga : kDisplayColour;
     BlinkOff(Program.DisplayClass);
@@ -203,7 +202,7 @@ void DrawTitleRow(const DocumentIndex& index) {
 
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);
-    SetTextAttribute(s.SavedAttr);
+    SetCurrentAttr(s.SavedAttr);
     const uint16_t blank = CellValue(s.SavedAttr, ' ');
     for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(CellAt(1, row), blank, kScreenColumns);
     SetCursorPos(1, 1);
