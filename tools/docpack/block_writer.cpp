@@ -47,11 +47,8 @@ bool LocateBlock(const std::vector<uint8_t>& file, size_t& offset, std::string& 
 }
 
 BlockProblem ReaderCheck(const uint8_t* block) {
-    static ViewerState index;
-    const ProgramWide saved = Program;
-    const BlockProblem problem = CheckAndIndexBlock(index, block);
-    Program = saved;
-    return problem;
+    DocumentIndex index;
+    return CheckAndIndexBlock(index, block);
 }
 
 }  // namespace docpack

@@ -11,7 +11,8 @@
 
 #include "common/program.h"
 #include "document/block.h"
-#include "text/document.h"
+#include "screen/video.h"
+#include "text/index.h"
 
 namespace docpack {
 
@@ -31,12 +32,12 @@ using ::kItalicOff;
 using ::IsAttributeCode;
 using ::IsDigit;
 using ::IsHeaderByte;
+using ::kMenuPickLines;
+using ::kScreenColumns;
 constexpr uint8_t kCr = kLineEnd;
 constexpr size_t kMaxBodyLineEnds = kMaxLineEnds;
 constexpr int kMaxMenuPicks = kMenuPickSize;
-constexpr int kMenuPickLines = ::kMenuPickLines;
 constexpr size_t kMaxHeaderBytes = 255;
-constexpr int kScreenColumns = 80;
 constexpr size_t kMaxLinkDigits = kSearchTextSize;  // the reader keeps no more of a link's digits
 
 struct Colours {

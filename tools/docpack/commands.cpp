@@ -19,15 +19,15 @@
 #include "block_writer.h"
 #include "extract.h"
 #include "markdown.h"
+#include "markup.h"
+#include "markup_lint.h"
 #include "output_file.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
-#include "markup.h"
-#include "markup_lint.h"
+#include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
 #include "web_page.h"
-#include "text/document.h"
 
 namespace docpack {
 

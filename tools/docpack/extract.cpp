@@ -4,10 +4,10 @@
 
 #include "extract_names.h"
 #include "platform/host/cp437.h"
+#include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
 #include "web_page.h"
-#include "text/document.h"
 
 namespace docpack {
 
