@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
-# One long fuzz run of a target: WORKERS processes for SECONDS, the corpus
-# kept between runs in BUILD/long/TARGET/corpus (seeded from the checked-in
-# one), crash inputs in BUILD/long/TARGET/. Fails when a crash input was found.
-# Usage: fuzz-long.sh BUILD TARGET SECONDS WORKERS
+# Long fuzz runs, one target after another: each with WORKERS processes until
+# it has run its goal of inputs or SECONDS have passed, its corpus kept
+# between runs in BUILD/long/TARGET/corpus (seeded from the checked-in one)
+# and its failing inputs in BUILD/long/TARGET/. Ends with one line per
+# target: the inputs run, the time, the rate, the goal and the new failing
+# inputs. Fails when a target found one.
+# Usage: fuzz-long.sh BUILD SECONDS WORKERS TARGET...
 set -euo pipefail
-build=$1 target=$2 seconds=$3 workers=$4
+build=$1 seconds=$2 workers=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$build/long/$target
-mkdir -p "$work/corpus"
-case $target in
-  block) max_len=10011 ;;
-  *) max_len=12000 ;;
-esac
-before=$(ls "$work" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true)
-"$build/tests/fuzz/fuzz_$target" -fork="$workers" -ignore_crashes=1 -max_total_time="$seconds" \
-  -max_len="$max_len" -dict="$here/$target.dict" -artifact_prefix="$work/" -print_final_stats=1 -timeout=20 \
-  "$work/corpus" "$here/corpus/$target" 2>&1 | tee "$work/last.log" | grep -E '^#[0-9]+: |^INFO: exiting|crash' || true
-after=$(ls "$work" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true)
-if [ "$after" -gt "$before" ]; then
-  echo "fuzz $target: $((after - before)) new failing inputs in $work (replay one: $build/tests/fuzz/fuzz_$target FILE)"
-  exit 1
-fi
+
+# Inputs each target must have run: the project's goals. The longest inputs
+# are CMakeLists.txt's max_len.
+declare -A goal=([block]=10000000 [reading]=10000000 [docpack]=5000000 [decoder]=10000000)
+declare -A max_len=([block]=10011 [decoder]=2048)
+
+failing_inputs() { ls "$1" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true; }
+
+summary=()
+failed=0
+for target in "$@"; do
+  fuzzer=$build/tests/fuzz/fuzz_$target
+  [ -x "$fuzzer" ] || { echo "fuzz: no target $target ($fuzzer)"; exit 2; }
+  work=$build/long/$target
+  mkdir -p "$work/corpus"
+  before=$(failing_inputs "$work")
+  started=$(date +%s)
+  "$fuzzer" -fork="$workers" -ignore_crashes=1 -max_total_time="$seconds" -runs="${goal[$target]:-10000000}" \
+    -max_len="${max_len[$target]:-12000}" -dict="$here/$target.dict" -artifact_prefix="$work/" \
+    -print_final_stats=1 -timeout=20 "$work/corpus" "$here/corpus/$target" 2>&1 |
+    tee "$work/last.log" | grep -E '^#[0-9]+: |^INFO: (exiting|fuzzed for)|crash' || true
+  elapsed=$(( $(date +%s) - started ))
+  runs=$(grep -oE '^#[0-9]+:' "$work/last.log" | tail -1 | tr -d '#:')
+  runs=${runs:-0}
+  found=$(( $(failing_inputs "$work") - before ))
+  [ "$found" -gt 0 ] && failed=1
+  reached=$([ "$runs" -ge "${goal[$target]:-0}" ] && echo "reached" || echo "not reached")
+  summary+=("$(printf '%-8s %11s inputs in %6s s, %7s/s with %s workers; goal %s %s; %s new failing inputs%s' \
+    "$target" "$runs" "$elapsed" "$(( runs / (elapsed > 0 ? elapsed : 1) ))" "$workers" "${goal[$target]:-none}" \
+    "$reached" "$found" "$([ "$found" -gt 0 ] && echo " in $work (replay one: $fuzzer FILE)")")")
+done
+echo "fuzz summary:"
+printf '  %s\n' "${summary[@]}"
+exit $failed
