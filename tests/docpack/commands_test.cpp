@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "commands.h"
 #include "platform/host/version.h"
-#include "source.h"
+#include "markup.h"
 #include "support/files.h"
 
 namespace docpack {

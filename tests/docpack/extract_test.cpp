@@ -7,7 +7,7 @@
 
 #include "extract.h"
 #include "platform/platform.h"
-#include "source.h"
+#include "markup.h"
 #include "support/files.h"
 
 namespace docpack {

@@ -17,7 +17,6 @@
 #include "platform/sim/sim.h"
 #include "reference.h"
 #include "support/files.h"
-#include "text/document.h"
 
 namespace {
 
