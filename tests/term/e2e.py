@@ -26,7 +26,7 @@ POLLS, POLL_SECONDS = 1000, 0.02
 
 ACTIONS = {'run', 'keys', 'text', 'bytes', 'resize', 'signal', 'close', 'record', 'write', 'sh', 'set', 'do',
            'wait', 'check', 'see', 'gone', 'line'}
-SOURCES = {'screen', 'colours', 'received', 'file', 'size', 'tmux', 'line', 'where', 'row', 'rows'}
+SOURCES = {'screen', 'colours', 'cell', 'received', 'file', 'size', 'tmux', 'line', 'where', 'row', 'rows'}
 SELECTORS = {'row', 'rows', 'cols', 'last', 'lines', 'matching'}
 PREDICATES = {'exists': 1, 'empty': 1, 'ended': 1, 'same': 2}
 TESTS = {'=', 'has', '~', 'blank', '>', '<', 'in'}
@@ -125,7 +125,10 @@ def parse_condition(words, where):
     at = 0
     source = [words[at]]
     at += 1
-    if source[0] in ('file', 'size', 'tmux', 'where', 'row', 'rows'):
+    if source[0] in ('file', 'size', 'tmux', 'where', 'row', 'rows', 'cell'):
+        source.append(word_at(words, at, where))
+        at += 1
+    if source[0] == 'cell':
         source.append(word_at(words, at, where))
         at += 1
     selectors = []
@@ -256,6 +259,8 @@ class Run:
             return value
         if kind == 'colours':
             return self.screen(colours=True)
+        if kind == 'cell':
+            return cell_of(self.screen(colours=True), int(source[1]), int(source[2]))
         if kind == 'received':
             return self.read(os.path.join(self.work, 'received'))
         if kind == 'file':
@@ -441,6 +446,54 @@ class Run:
         if result.returncode != 0:
             raise CaseFailed(f'exit status {result.returncode}')
         return result.stdout
+
+
+def cell_of(shown, column, row):
+    """A cell of a colour capture as "CHAR SGR": its character, then the SGR
+    parameters in force there (attributes, then foreground and background,
+    defaults left out), e.g. "▓ 30;47" or "x 1;7"; tmux carries them on from
+    row to row. Nothing for a cell past the last character tmux holds in its
+    row (cleared cells)."""
+    attrs, fg, bg = set(), None, None
+    r, c = 1, 1
+    tokens = rb'\x1b\[([0-9;:]*)m|\x1b\[[0-9;?]*[A-Za-z]|\x1b.|\n|[\x00-\x1f\x7f]|[\x20-\x7e]|[\xc0-\xff][\x80-\xbf]*'
+    for token in re.finditer(tokens, shown, re.S):
+        text = token.group(0)
+        if token.group(1) is not None:
+            params = [p for p in re.split(rb'[;:]', token.group(1))] or [b'']
+            at = 0
+            while at < len(params):
+                p = int(params[at] or b'0')
+                if p == 0:
+                    attrs, fg, bg = set(), None, None
+                elif p in (38, 48):
+                    count = 3 if params[at + 1:at + 2] == [b'5'] else 5
+                    value = b';'.join(params[at:at + count]).decode()
+                    fg, bg = (value, bg) if p == 38 else (fg, value)
+                    at += count - 1
+                elif 1 <= p <= 9:
+                    attrs.add(p)
+                elif p == 22:
+                    attrs -= {1, 2}
+                elif 23 <= p <= 29:
+                    attrs.discard(p - 20)
+                elif 30 <= p <= 37 or 90 <= p <= 97:
+                    fg = str(p)
+                elif p == 39:
+                    fg = None
+                elif 40 <= p <= 47 or 100 <= p <= 107:
+                    bg = str(p)
+                elif p == 49:
+                    bg = None
+                at += 1
+        elif text == b'\n':
+            r, c = r + 1, 1
+        elif text[0] >= 0x20 and text[0] != 0x7f and text[0] != 0x1b:
+            if (r, c) == (row, column):
+                sgr = ';'.join([str(a) for a in sorted(attrs)] + [v for v in (fg, bg) if v])
+                return text + b' ' + sgr.encode()
+            c += 1
+    return b''
 
 
 def expand_args(word, args):
