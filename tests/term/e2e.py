@@ -26,7 +26,9 @@ POLLS, POLL_SECONDS = 1000, 0.02
 
 ACTIONS = {'run', 'keys', 'text', 'bytes', 'resize', 'signal', 'close', 'record', 'write', 'sh', 'set', 'do',
            'wait', 'check', 'see', 'gone', 'line'}
-SOURCES = {'screen', 'colours', 'cell', 'received', 'file', 'size', 'tmux', 'line', 'where', 'row', 'rows'}
+# Each source with the number of words it takes.
+SOURCES = {'screen': 0, 'colours': 0, 'cell': 2, 'received': 0, 'file': 1, 'size': 1, 'tmux': 1, 'line': 0, 'where': 1,
+           'row': 1, 'rows': 1}
 SELECTORS = {'row', 'rows', 'cols', 'last', 'lines', 'matching'}
 PREDICATES = {'exists': 1, 'empty': 1, 'ended': 1, 'same': 2}
 TESTS = {'=', 'has', '~', 'blank', '>', '<', 'in'}
@@ -41,8 +43,8 @@ class CaseFailed(Exception):
 
 
 class Step:
-    def __init__(self, words, where, text):
-        self.words, self.where, self.text = words, where, text
+    def __init__(self, words, where):
+        self.words, self.where = words, where
 
 
 def split_steps(body, where):
@@ -50,7 +52,7 @@ def split_steps(body, where):
     sh (and set NAME sh) takes the rest of its line as shell text."""
     raw = re.match(r'(sh|set\s+\w+\s+sh)\s+(.*)$', body)
     if raw:
-        return [Step(raw.group(1).split() + [raw.group(2)], where, body)]
+        return [Step(raw.group(1).split() + [raw.group(2)], where)]
     lexer = shlex.shlex(body, posix=True, punctuation_chars=';')
     lexer.whitespace_split = True
     lexer.commenters = ''
@@ -59,14 +61,14 @@ def split_steps(body, where):
         for word in lexer:
             if word == ';':
                 if words:
-                    steps.append(Step(words, where, ' '.join(words)))
+                    steps.append(Step(words, where))
                 words = []
             else:
                 words.append(word)
     except ValueError as error:
         raise TableError(f'{where}: {error}')
     if words:
-        steps.append(Step(words, where, ' '.join(words)))
+        steps.append(Step(words, where))
     return steps
 
 
@@ -108,7 +110,8 @@ def check_step(step, defines):
         parse_condition(step.words[1:], step.where)
     if verb == 'set' and (len(step.words) < 3 or step.words[2] != 'sh'):
         parse_condition(step.words[2:] + ['blank'], step.where)
-    if verb == 'signal' and (len(step.words) != 3 or not (hasattr(signal, 'SIG' + step.words[1]) or '$' in step.words[1])):
+    named = len(step.words) == 3 and (hasattr(signal, 'SIG' + step.words[1]) or '$' in step.words[1])
+    if verb == 'signal' and not named:
         raise TableError(f'{step.where}: signal takes a signal name (TERM, HUP...) and the file holding the process id')
 
 
@@ -122,15 +125,10 @@ def parse_condition(words, where):
         return negated, 'predicate', words
     if not words or words[0] not in SOURCES:
         raise TableError(f'{where}: a condition starts with a source ({", ".join(sorted(SOURCES))}) or a predicate')
-    at = 0
-    source = [words[at]]
-    at += 1
-    if source[0] in ('file', 'size', 'tmux', 'where', 'row', 'rows', 'cell'):
-        source.append(word_at(words, at, where))
-        at += 1
-    if source[0] == 'cell':
-        source.append(word_at(words, at, where))
-        at += 1
+    at = 1 + SOURCES[words[0]]
+    if at > len(words):
+        raise TableError(f'{where}: {words[0]} takes {SOURCES[words[0]]} word(s)')
+    source = words[:at]
     selectors = []
     while at < len(words) and words[at] in SELECTORS:
         takes = words[at] in ('row', 'rows', 'cols', 'matching')
@@ -140,12 +138,6 @@ def parse_condition(words, where):
     if not test or test[0] not in TESTS or len(test) != (1 if test[0] == 'blank' else 2):
         raise TableError(f'{where}: a condition ends with one test: = TEXT, has TEXT, ~ RE, blank, > N, < N, in A-B')
     return negated, 'source', (source, selectors, test)
-
-
-def word_at(words, at, where):
-    if at >= len(words):
-        raise TableError(f'{where}: {words[at - 1]} needs a value')
-    return words[at]
 
 
 def unescape(text):
