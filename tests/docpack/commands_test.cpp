@@ -16,7 +16,7 @@
 
 #include "block.h"
 #include "commands.h"
-#include "platform/host/version.h"
+#include "host/version.h"
 #include "source.h"
 
 namespace docpack {

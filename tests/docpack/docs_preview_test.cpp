@@ -15,7 +15,7 @@
 
 #include "block.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "source.h"
 
 namespace docpack {

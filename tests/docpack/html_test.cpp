@@ -9,7 +9,7 @@
 #include "block.h"
 #include "commands.h"
 #include "html.h"
-#include "platform/host/page_data.h"
+#include "host/page_data.h"
 #include "source.h"
 
 namespace docpack {

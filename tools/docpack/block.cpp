@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/host/block_file.h"
+#include "host/block_file.h"
 
 namespace docpack {
 

@@ -20,8 +20,8 @@
 #include "extract.h"
 #include "html.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
-#include "platform/host/version.h"
+#include "host/cp437.h"
+#include "host/version.h"
 #include "source.h"
 #include "text/document.h"
 

@@ -2,7 +2,7 @@
 // markup that build maps to that same byte.
 #include "extract.h"
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "text/document.h"
 
 namespace docpack {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "block.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
 namespace docpack::md {
 

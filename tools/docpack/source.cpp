@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
 namespace docpack {
 

@@ -1,5 +1,6 @@
-// The simulated DOS files: the printer device LPT1, disk files inside the
-// --dir folder, a disk that can fill up, and a small table of open handles.
+// The simulated DOS files and printer: the device LPT1 and its BIOS status,
+// disk files inside the --dir folder, a disk that can fill up, and a small
+// table of open handles.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 
 #include "platform/platform.h"
 #include "platform/sim/machine.h"
-#include "runtime/io_result.h"
 
 namespace sim {
 namespace {
@@ -167,4 +167,11 @@ bool RawIsDevice(uint16_t handle) {
     sim::Touch();
     sim::SimHandle* file = sim::Open(handle);
     return file && file->printer;
+}
+
+void CallPrinterBios(BiosRegisters& regs) {
+    sim::Touch();
+    if (HighByte(regs.ax) != 0x02 || regs.dx != 0)
+        sim::Fault("INT 17h AX=%04X DX=%04X: a request the simulated BIOS does not know", regs.ax, regs.dx);
+    regs.ax = static_cast<uint16_t>(static_cast<uint8_t>(sim::TheMachine().config->printer) << 8 | LowByte(regs.ax));
 }

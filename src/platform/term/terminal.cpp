@@ -294,7 +294,7 @@ bool StartTerminal(Terminal& t, const char*& error) {
     intrflush(stdscr, FALSE);
     idlok(stdscr, TRUE);
     ChainResizeSignal();
-    t.presenter.Start(t.video.adapter == Adapter::Mda);
+    t.presenter.Start(t.display.Kind() == Adapter::Mda);
     // Straight to the terminal: this mode does not depend on the screen curses
     // is about to draw.
     WriteToTerminal(kAlternateScrollOn);
@@ -312,7 +312,7 @@ void StopTerminal(Terminal& t) {
 
 void Present(Terminal& t) {
     if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
-    t.presenter.Present(t.page, t.video);
+    t.presenter.Present(t.display);
 }
 
 void GatherKeys(Terminal& t) {
