@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace blockfile {
+
+static_assert(kBlockSize == kDocumentBlockBytes, "the block's layout and the platform's DocumentBlockBytes agree");
 
 std::vector<uint8_t> Build(const uint8_t* text, size_t length, uint8_t status, uint8_t normal, uint8_t highlight) {
     std::vector<uint8_t> block(kBlockSize, ' ');
