@@ -9,7 +9,7 @@
 
 #include "block_writer.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "markup.h"
 #include "support/files.h"
 #include "support/run.h"

@@ -9,7 +9,7 @@
 #include "text_index.h"
 #include "extract.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "support/files.h"
 
 namespace docpack {
