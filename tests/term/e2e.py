@@ -514,6 +514,8 @@ def main(argv):
         print(f'e2e: unknown case {case_name}', file=sys.stderr)
         return 2
     header, steps = cases[case_name]
+    # Ended from outside (ctest's time limit), the server and folder still go.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     run = Run(build, case_name, header, defines)
     try:
         run.start()
