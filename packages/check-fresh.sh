@@ -73,11 +73,18 @@ remove_root() {
   rm -rf "$1"
 }
 
+# Long steps run in the background and are waited for, so that a signal
+# reaches the traps at once rather than when the step ends.
+in_background() {
+  "$@" &
+  wait $!
+}
+
 started=$SECONDS
 if [[ ! -f $root/.docreader-fresh ]]; then
   say "building a new $suite root in $root"
   remove_root "$root.new"
-  debootstrap --variant=minbase --include=git,make,g++ "$suite" "$root.new" "$mirror" >>"$log" 2>&1 ||
+  in_background debootstrap --variant=minbase --include=git,make,g++ "$suite" "$root.new" "$mirror" >>"$log" 2>&1 ||
     { tail -20 "$log"; refuse "debootstrap failed (log: $log)"; }
   # Packages installed in the root never start services on this machine.
   printf '#!/bin/sh\n# No service starts inside the fresh-machine root.\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
@@ -113,7 +120,7 @@ home=$root/root
 remove_root "$home/docreader"
 git clone -q "$src" "$home/docreader"
 inside() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"
+  in_background chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
 # make run in an 80x25 pane: it installs, builds, then shows the guide.
