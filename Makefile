@@ -96,7 +96,9 @@ install-only:
 uninstall:
 	DESTDIR= cmake -DMANIFEST="$(MANIFEST)" -P cmake/uninstall.cmake
 
-package: build
+# The package holds the web reader too, and CPack reads what the programs
+# link with dpkg-dev's tools and file: the test tree's packages.
+package: setup-test build
 	cmake --build $(BUILD) --target package
 
 # A new Debian 12 root, given only git, make and g++, reads the guide with
