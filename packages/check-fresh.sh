@@ -9,7 +9,7 @@
 # The root is kept between runs, outside the tree, under a name made from the
 # package lists and setup.sh: a change to what is installed, or how, starts
 # from a new root, which proves the lists whole again; an unchanged one reuses
-# what the last run installed. Roots of older lists are removed.
+# what the last run installed, for a week. Roots of older lists are removed.
 #   DOCREADER_FRESH_CACHE   where roots are kept (/var/cache/docreader-fresh)
 #   DOCREADER_FRESH_MIRROR  the Debian mirror (http://deb.debian.org/debian)
 set -euo pipefail
@@ -81,6 +81,12 @@ in_background() {
 }
 
 started=$SECONDS
+# A root is also built again after a week, so that what Debian has since
+# changed in the packages reaches it.
+if [[ -n $(find "$root/.docreader-fresh" -mtime +7 2>/dev/null) ]]; then
+  say "the root is over a week old: building it again"
+  remove_root "$root"
+fi
 if [[ ! -f $root/.docreader-fresh ]]; then
   say "building a new $suite root in $root"
   remove_root "$root.new"
