@@ -216,11 +216,13 @@ public:
     std::string Socket() const { return (root_ / "cups.sock").string(); }
     std::string Log() const { return Shell("tail -20 " + (root_ / "error_log").string()); }
 
-    // False, with the reason in why, when the spooler cannot run here.
+    // False, with the reason in why, when the spooler cannot run here: the
+    // test then fails, as any test whose tool is missing does.
     bool Start(int port, std::string& why) {
         const char* programs[] = {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lp"};
         for (const char* program : programs) {
-            if (access(program, X_OK) != 0) return Fail(why, std::string(program) + " is not installed");
+            if (access(program, X_OK) != 0)
+                return Fail(why, std::string(program) + " is not installed (Debian packages cups, cups-client)");
         }
         WriteConfiguration();
         std::string cupsd = (root_ / "cupsd.conf").string(), files = (root_ / "cups-files.conf").string();
@@ -267,7 +269,7 @@ TEST(TermPrint, SpooledJobArrivesByteForByte) {
     ASSERT_GT(listener.Port(), 0);
     PrivateSpooler spooler(fixture.dir.path);
     std::string why;
-    if (!spooler.Start(listener.Port(), why)) GTEST_SKIP() << why;
+    if (!spooler.Start(listener.Port(), why)) FAIL() << why;
 
     std::string env = "CUPS_SERVER=" + spooler.Socket() + " DOCREADER_PRINTER=\"|lp -s -d " +
                       PrivateSpooler::kQueue + " -o raw\"";
