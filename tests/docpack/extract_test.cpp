@@ -2,8 +2,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,8 +10,9 @@
 #include "extract.h"
 #include "markdown.h"
 #include "markup.h"
-#include "text_index.h"
 #include "platform/platform.h"
+#include "support/files.h"
+#include "text_index.h"
 
 namespace docpack {
 namespace {
@@ -23,9 +22,9 @@ using namespace std::string_literals;
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string data;
+    EXPECT_TRUE(support::ReadFile(path, data)) << path;
+    return data;
 }
 
 // A body line's bytes, without its line end.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "platform/term/keys.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "extract.h"
 #include "markdown.h"
 #include "markup.h"
+#include "host/cp437.h"
+#include "host/version.h"
 #include "markup_lint.h"
 #include "output_file.h"
-#include "platform/host/cp437.h"
-#include "platform/host/version.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
@@ -39,7 +39,7 @@ const char kHelp[] =
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
       byte and the file mode kept (an OUTPUT replaced keeps its own). Without
-      READER, the installed base reader: share/docreader/docreader beside
+      READER, the installed base reader: lib/docreader/docreader beside
       docpack's bin/ folder (in a build tree: docreader beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
       the source of a block, a reader or a web page; links go by name

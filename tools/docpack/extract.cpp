@@ -3,7 +3,7 @@
 #include "extract.h"
 
 #include "extract_names.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <map>
 
+#include "host/cp437.h"
 #include "markdown_text.h"
 #include "markup_lint.h"
-#include "platform/host/cp437.h"
 #include "text_index.h"
 #include "text_utils.h"
 
