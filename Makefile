@@ -75,10 +75,11 @@ test: test-tree $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
 #   make fuzz FUZZ_TIME=3600 FUZZ_WORKERS=4 FUZZ_TARGETS=reading
 FUZZ_TIME := 7200
 FUZZ_WORKERS := $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$((n > 1 ? n - 1 : 1)))
-FUZZ_TARGETS := block reading docpack decoder
-fuzz: $(FUZZ)/CMakeCache.txt
+FUZZ_TARGETS := block reading docpack decoder webkeys
+# webkeys takes the key translation from the normal build's base page.
+fuzz: build $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS)
-	bash tests/fuzz/fuzz-long.sh $(FUZZ) $(FUZZ_TIME) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
+	FUZZ_PAGE=$(BUILD)/web/docreader.html bash tests/fuzz/fuzz-long.sh $(FUZZ) $(FUZZ_TIME) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
 bench: build
 	bench/run $(BUILD)
