@@ -360,8 +360,8 @@ int main(int argc, char** argv) {
     for (size_t n = 0; n < images.size(); ++n) {
         const std::string& program = options.programs[n];
         if (!ReadFile(program, images[n])) return Refuse("cannot read " + program);
-        if (images[n].empty() || images[n].size() > kMaxComBytes)
-            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes)");
+        if (images[n].empty() || (images[n].size() > kMaxComBytes && images[n].compare(0, 2, "MZ") != 0))
+            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes) nor an .EXE");
     }
 
     const char* tmp = std::getenv("TMPDIR");
