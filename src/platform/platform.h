@@ -80,7 +80,14 @@ uint8_t ParamText(uint8_t index, uint8_t* out);
 
 // ---- The document block of this build ------------------------------------
 
-const uint8_t* DocumentBlockBytes();  // 10,011 bytes
+const uint8_t* DocumentBlockBytes();  // a whole block of its form (document/block.h)
+
+// A program whose document does not fit its data segment (the DOS large
+// reader, built with DOCREADER_FAR_LARGE) reaches its block and line table
+// through these instead, and never calls DocumentBlockBytes.
+uint8_t FarBlockByte(uint16_t offset);                  // the block's byte at offset
+uint16_t FarLineEntry(uint16_t entry);                 // line table entry 0 .. kLargeMaxLineEnds + 2
+void StoreFarLineEntry(uint16_t entry, uint16_t value);
 
 // ---- Program end -----------------------------------------------------------
 

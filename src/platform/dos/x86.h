@@ -24,8 +24,8 @@ inline void OutByte(uint16_t port, uint8_t value) {
 
 // FS holds the segment of the far memory in use (video, the vector table,
 // the BIOS data area) and is loaded before every use: the compiler never
-// touches it, and the software interrupt routine loses it. GS is left alone,
-// for a program that keeps its document's text there for the whole run.
+// touches it, and the software interrupt routine loses it. GS is loaded only
+// by the start-up of a program that keeps its document block there.
 // Offsets are 16-bit values widened to the 32-bit addresses the -m16 code forms.
 inline void LoadFs(uint16_t segment) { asm volatile("movw %w0, %%fs" ::"rm"(segment)); }
 
@@ -53,6 +53,14 @@ inline uint16_t LoadFsWord(uint16_t offset) {
 inline uint32_t LoadFsDword(uint16_t offset) {
     uint32_t value;
     asm volatile("movl %%fs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+    return value;
+}
+
+// The block of a large reader, in GS from start-up to the end: constant, so
+// loads of it may be merged or moved like loads of any constant.
+inline uint8_t LoadGsByte(uint16_t offset) {
+    uint8_t value;
+    asm("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)));
     return value;
 }
 
