@@ -3,28 +3,20 @@
 // what the entry says.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
-#include "source.h"
+#include "host/cp437.h"
+#include "markup.h"
+#include "support/files.h"
+#include "support/run.h"
+#include "text_index.h"
 
 namespace docpack {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A body line as the page renderer shows it: codes and link digits hidden,
 // tabs as 8 blanks, cut at column 80, trailing blanks dropped.
@@ -68,30 +60,20 @@ std::string TrimRight(std::string s) {
 class ShippedDocument : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
+        const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
         const PackResult r = IsMarkdownName(GetParam()) ? PackMarkdown(source, {}) : PackSource(source, {});
         ASSERT_FALSE(r.HasErrors()) << GetParam();
         text_ = r.text;
         index_ = IndexText(text_);
-        char pattern[] = "/tmp/docpack-preview-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        blockPath_ = dir_ + "/doc.blk";
+        blockPath_ = dir_.Path("doc.blk");
         const std::vector<uint8_t> block = MakeBlock(text_, r.colours);
-        std::ofstream(blockPath_, std::ios::binary).write(reinterpret_cast<const char*>(block.data()),
-                                                          static_cast<std::streamsize>(block.size()));
+        dir_.Write("doc.blk", std::string(block.begin(), block.end()));
     }
-    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
 
     // The 25 rows of the last screen docsim shows after the keys.
     std::vector<std::string> Screen(const std::string& keys) {
         const std::string command = std::string(DOCSIM) + " --keys '" + keys + "' " + blockPath_;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        size_t n = 0;
-        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        if (pipe) pclose(pipe);
+        const std::string output = support::Run({{DOCSIM, "--keys", keys, blockPath_}}).out;
         std::vector<std::string> lines;
         std::istringstream in(output);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -113,7 +95,7 @@ protected:
         const std::vector<std::string> rows = Screen(keys);
         EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
         const std::string promise = Promise(text_, link);
-        EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << LineOf(index_, link.position)
+        EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << BodyLineAt(index_, link.position)
                                       << " names nothing";
         EXPECT_NE(Lower(target).find(Lower(promise)), std::string::npos)
             << GetParam() << ": \"" << promise << "\" leads to line " << link.target << ": " << target;
@@ -121,7 +103,8 @@ protected:
 
     std::vector<uint8_t> text_;
     TextIndex index_;
-    std::string dir_, blockPath_;
+    support::TempDir dir_{"docpack-preview"};
+    std::string blockPath_;
 };
 
 TEST_P(ShippedDocument, OpensWithItsTitleAndFirstPage) {
@@ -146,7 +129,7 @@ TEST_P(ShippedDocument, EveryDigitLabelLandsWhereItSays) {
         if (p == index_.bodyStart || text_[p - 1] < '1' || text_[p - 1] > '9') continue;
         ++labels;
         // Bring the label's line to the top (or as near as the last page allows).
-        const size_t line = LineOf(index_, link.position);
+        const size_t line = BodyLineAt(index_, link.position);
         std::string keys;
         if (line > 23) {
             const size_t downs = std::min(line - 1, index_.lastLine - 23);

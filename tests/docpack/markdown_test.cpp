@@ -2,16 +2,15 @@
 // sections; the warnings and errors with their places; a few READMEs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "text_index.h"
 #include "extract.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
+#include "support/files.h"
 
 namespace docpack {
 namespace {
@@ -229,7 +228,7 @@ TEST(MarkdownMenu, MoreThanNineSectionsTakeASecondPage) {
     // Its labels 1-3 open sections 9-11; those sections lead back to it with 9.
     size_t labels = 0, waysBack = 0;
     for (const LinkRef& link : index.links) {
-        const size_t line = LineOf(index, link.position);
+        const size_t line = BodyLineAt(index, link.position);
         if (line > page2 && line <= page2 + 3) {
             EXPECT_EQ(lines[link.target].rfind("══ S" + std::to_string(8 + (line - page2)) + " ═", 0), 0u)
                 << lines[line];
@@ -264,16 +263,11 @@ TEST(MarkdownMenu, WhereTheMenuStandsAndWhenThereIsOne) {
         options.menu = c.menu;
         const PackResult r = PackMarkdown(c.markdown, options);
         const TextIndex index = IndexText(r.text);
-        EXPECT_EQ(index.menuPicks.empty() ? 0 : LineOf(index, index.links[index.menuPicks[0]].position),
+        EXPECT_EQ(index.menuPicks.empty() ? 0 : BodyLineAt(index, index.links[index.menuPicks[0]].position),
                   c.firstPickLine)
             << c.name;
         EXPECT_EQ(Shown(r).find("back to the contents") != std::string::npos, c.firstPickLine > 0) << c.name;
     }
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
@@ -291,7 +285,8 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
          "t.md:17:81: warning: a code line wider than the screen: cut after column 80 (41 columns lost)\n"},
     };
     for (const auto& readme : readmes) {
-        const PackResult r = PackMarkdown(ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path), {});
+        const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path);
+        const PackResult r = PackMarkdown(source, {});
         EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
         ASSERT_FALSE(r.HasErrors()) << readme.path;
         const TextIndex index = IndexText(r.text);

@@ -24,15 +24,15 @@ constexpr uint16_t kMonoCrtcPort = 0x3B4;
 
 inline uint8_t BiosVideoMode() {
     x86::LoadFs(kBiosDataSegment);
-    return x86::LoadFsByte(offsetof(BiosDataArea, VideoMode));
+    return x86::LoadFromFs<uint8_t>(offsetof(BiosDataArea, VideoMode));
 }
 
 inline uint16_t BiosCrtcPort() {
     x86::LoadFs(kBiosDataSegment);
-    return x86::LoadFsWord(offsetof(BiosDataArea, CrtcPort));
+    return x86::LoadFromFs<uint16_t>(offsetof(BiosDataArea, CrtcPort));
 }
 
 inline uint32_t BiosTickCount() {
     x86::LoadFs(kBiosDataSegment);
-    return x86::LoadFsDword(offsetof(BiosDataArea, TickCount));
+    return x86::LoadFromFs<uint32_t>(offsetof(BiosDataArea, TickCount));
 }

@@ -3,7 +3,6 @@
 // own after the program's, reached through FS. Built with link-time
 // optimisation, so each primitive becomes one instruction or three in its
 // caller.
-#include "document/block.h"
 #include "platform/platform.h"
 #include "platform/dos/x86.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 // The table's room, placed by exe.ld from offset 0 of its own segment: never
 // reached through its name, which is near.
-__attribute__((section(".lines"), used)) uint16_t lineTableRoom[kLargeMaxLineEnds + 3];
+__attribute__((section(".lines"), used)) uint16_t lineTableRoom[kFarLineEntries];
 extern "C" const char __lines_paragraph[];  // the table's segment, from CS
 
 void LoadLineSegment() {
