@@ -56,6 +56,36 @@ constexpr uint16_t kLargeMaxLineEnds = 16000;
 static_assert(kLargeTextAreaOffset + kLargeTextAreaSize == kLargeBlockSize, "the text area ends the block");
 static_assert(kLargeMaxTextEnd + 1 < 0xFFF0, "positions past the text stay below the line table's end mark");
 
+// ---- Either form ----------------------------------------------------------------
+
+enum class BlockForm : uint8_t { Classic, Large };
+
+// What tells the two forms apart, as one record: the text, its limits and the
+// three colours (status, normal, highlight) at colourOffset on.
+struct BlockLayout {
+    uint16_t blockSize;
+    uint8_t markerLength;
+    uint16_t textAreaOffset;  // text position 1
+    uint16_t textAreaSize;
+    uint16_t maxTextEnd;
+    uint16_t maxLineEnds;
+    uint16_t colourOffset;
+};
+
+constexpr BlockLayout kClassicLayout = {kBlockSize,   kMarkerLength, kTextAreaOffset,         kTextAreaSize,
+                                        kMaxTextEnd,  kMaxLineEnds,  kDefaultStatusAttrOffset};
+constexpr BlockLayout kLargeLayout = {kLargeBlockSize,  kLargeMarkerLength, kLargeTextAreaOffset, kLargeTextAreaSize,
+                                      kLargeMaxTextEnd, kLargeMaxLineEnds,  kLargeStatusAttrOffset};
+static_assert(kDefaultNormalAttrOffset == kDefaultStatusAttrOffset + 1 &&
+                  kDefaultHighlightAttrOffset == kDefaultStatusAttrOffset + 2 &&
+                  kLargeNormalAttrOffset == kLargeStatusAttrOffset + 1 &&
+                  kLargeHighlightAttrOffset == kLargeStatusAttrOffset + 2,
+              "the colours stand together");
+
+constexpr const BlockLayout& LayoutOf(BlockForm form) {
+    return form == BlockForm::Large ? kLargeLayout : kClassicLayout;
+}
+
 // ---- Character codes of the text ---------------------------------------------
 
 constexpr uint8_t kTab = 9;
@@ -83,8 +113,10 @@ constexpr bool IsHighlightOn(uint8_t c) { return c == kUnderlineOn || c == kBold
 constexpr bool IsHeaderByte(uint8_t c) { return c == '#' || c == 'f' || c == 'p'; }
 
 // A body that does not end with a line end has one line more than it has line
-// ends: the reader acts as if a CR followed its last byte.
-constexpr bool EndsWithOpenLine(const uint8_t* body, size_t bodyLength) {
+// ends: the reader acts as if a CR followed its last byte. Bytes is a pointer
+// to the block's bytes, or a type that reads them as one.
+template <typename Bytes>
+constexpr bool EndsWithOpenLine(Bytes body, size_t bodyLength) {
     return bodyLength > 0 && body[bodyLength - 1] != kLineEnd;
 }
 
@@ -96,7 +128,8 @@ constexpr bool IsMenuPick(uint32_t line, uint32_t picksBefore) {
 
 // A marker of `length` starts at p: that length byte, then as many
 // kMarkerChar (length + 1 bytes are read).
-inline bool IsMarkerOfLength(const uint8_t* p, uint8_t length) {
+template <typename Bytes>
+inline bool IsMarkerOfLength(Bytes p, uint8_t length) {
     if (p[0] != length) return false;
     for (uint8_t i = 1; i <= length; ++i) {
         if (p[i] != kMarkerChar) return false;
@@ -107,17 +140,17 @@ inline bool IsMarkerOfLength(const uint8_t* p, uint8_t length) {
 inline bool IsMarkerAt(const uint8_t* p) { return IsMarkerOfLength(p, kMarkerLength); }
 inline bool IsLargeMarkerAt(const uint8_t* p) { return IsMarkerOfLength(p, kLargeMarkerLength); }
 
-enum class BlockForm : uint8_t { Classic, Large };
-
 // The form of the block at `block`, which holds at least the first
 // kLargeMarkerLength + 3 bytes of either form: large when the large marker
 // stands at kMarkerOffset, classic otherwise (a classic reader never reads
 // its marker, so a damaged one is still a classic block). The one test every
 // reader, tool and fuzz target makes.
-inline BlockForm FormOfBlock(const uint8_t* block) {
-    return IsLargeMarkerAt(block + kMarkerOffset) ? BlockForm::Large : BlockForm::Classic;
+template <typename Bytes>
+inline BlockForm FormOfBlock(Bytes block) {
+    return IsMarkerOfLength(block + kMarkerOffset, kLargeMarkerLength) ? BlockForm::Large : BlockForm::Classic;
 }
 
-inline uint16_t ReadTextEnd(const uint8_t* block) {
+template <typename Bytes>
+inline uint16_t ReadTextEnd(Bytes block) {
     return static_cast<uint16_t>(block[kTextEndOffset] | (block[kTextEndOffset + 1] << 8));
 }

@@ -25,10 +25,10 @@ uint8_t FarBlockByte(uint16_t offset) { return x86::LoadGsByte(offset); }
 
 uint16_t FarLineEntry(uint16_t entry) {
     LoadLineSegment();
-    return x86::LoadFsWord(EntryOffset(entry));
+    return x86::LoadFromFs<uint16_t>(EntryOffset(entry));
 }
 
 void StoreFarLineEntry(uint16_t entry, uint16_t value) {
     LoadLineSegment();
-    x86::StoreFsWord(EntryOffset(entry), value);
+    x86::StoreToFs<uint16_t>(EntryOffset(entry), value);
 }
