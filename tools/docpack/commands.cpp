@@ -33,16 +33,18 @@ const char kHelp[] =
     R"(docpack: writes a document into a reader, so a broken one never reaches it.
 
   docpack build SOURCE -o BLOCK [colour options]
-      a 10,011-byte DocumentBlock file
+      a DocumentBlock file: classic (10,011 bytes), or large (64,016) when
+      the text needs it or --large asks; docpack says when it is large
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
-      byte and the file mode kept. Without READER, the installed base reader:
-      lib/docreader/docreader beside docpack's bin/ folder (in a build
-      tree: docreader beside docpack)
+      byte and the file mode kept; SOURCE must fit READER's form. Without
+      READER, the installed base reader of the form: lib/docreader/docreader
+      or docreader-large beside docpack's bin/ folder (in a build tree:
+      beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
       the source of a block or a reader
   docpack check SOURCE [--raw]
-      validate and report, write nothing
+      validate and report (the form, the room left in either), write nothing
   docpack html SOURCE -o PAGE.html [colour options] [--raw]
       one web page that reads SOURCE, offline too; its title the document's
   docpack --help | --version
@@ -50,6 +52,8 @@ const char kHelp[] =
   --status HEX --normal HEX --highlight HEX   the block's default colours
                                                (90, 1F, 1B); they win over
                                                colour markup in the source
+  --large  a large block (64,000 bytes of text, 16,000 line ends), not the
+           classic one (10,000 and 6,998) a text that fits it gets
   --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
            line end is added); with extract: write the text's bytes that way
   SOURCE and FILE may be - for standard input, and -o - is standard output
@@ -85,7 +89,8 @@ Source format (UTF-8 text)
 
 Checks
   Errors (exit 1, nothing written), each as SOURCE:LINE:COLUMN: error: ...:
-  text over 10,000 bytes, more than 6,998 line ends in the body, a character
+  text over 64,000 bytes, more than 16,000 line ends in the body (10,000 and
+  6,998 for a classic READER), a character
   with no code page 437 byte, a control-code glyph, unknown markup or an open
   {, a link to an unknown anchor or to line 0 or past the last body line, a
   digit right after a link, an anchor defined twice, a header line over 255
