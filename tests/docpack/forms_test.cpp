@@ -3,18 +3,14 @@
 // patching readers of either form, and the limits of the large form.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "block_writer.h"
 #include "commands.h"
+#include "support/files.h"
 
 namespace docpack {
 namespace {
@@ -31,26 +27,10 @@ Outcome Docpack(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public ::testing::Test, protected support::TempDir {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/docpack-forms-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void Write(const std::string& name, const std::string& data) const {
-        std::ofstream(Path(name), std::ios::binary) << data;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& name) const { return access(Path(name).c_str(), F_OK) == 0; }
-
-    std::string dir_;
+    FormsTest() : support::TempDir("docpack-forms") {}
+    bool Exists(const std::string& name) const { return Has(name); }
 };
 
 // n lines "line k" behind a header line: 7 to 11 bytes a line.
