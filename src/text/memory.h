@@ -20,25 +20,22 @@
 
 constexpr bool kReadsClassic = false;
 constexpr bool kReadsLarge = true;
+static_assert(kFarLineEntries == kLargeMaxLineEnds + 3, "the port's line table holds a large block's");
 
 // A place in the far block, named as a pointer names a byte: its offset from
 // the block's start. Offsets wrap at 64 KB, as the segment does.
 class FarBytes {
 public:
-    constexpr FarBytes() : at_(0) {}
+    constexpr FarBytes() : at_(0) {}  // the index's, before the check sets it
     constexpr explicit FarBytes(uint16_t at) : at_(at) {}
     uint8_t operator*() const { return FarBlockByte(at_); }
     uint8_t operator[](size_t i) const { return FarBlockByte(static_cast<uint16_t>(at_ + i)); }
     FarBytes operator+(size_t n) const { return FarBytes(static_cast<uint16_t>(at_ + n)); }
-    FarBytes operator-(size_t n) const { return FarBytes(static_cast<uint16_t>(at_ - n)); }
     ptrdiff_t operator-(FarBytes other) const { return static_cast<ptrdiff_t>(at_) - other.at_; }
     FarBytes& operator++() {
         ++at_;
         return *this;
     }
-    bool operator==(FarBytes other) const { return at_ == other.at_; }
-    bool operator!=(FarBytes other) const { return at_ != other.at_; }
-    bool operator<(FarBytes other) const { return at_ < other.at_; }
     bool operator<=(FarBytes other) const { return at_ <= other.at_; }
 
 private:
@@ -64,7 +61,6 @@ class FarLinePointer {
 public:
     constexpr explicit FarLinePointer(uint16_t entry) : entry_(entry) {}
     FarLineEntryRef operator*() const { return FarLineEntryRef(entry_); }
-    FarLineEntryRef operator[](size_t i) const { return FarLineEntryRef(static_cast<uint16_t>(entry_ + i)); }
     FarLinePointer operator+(size_t n) const { return FarLinePointer(static_cast<uint16_t>(entry_ + n)); }
     ptrdiff_t operator-(FarLinePointer other) const { return static_cast<ptrdiff_t>(entry_) - other.entry_; }
     FarLinePointer& operator++() {
@@ -72,7 +68,6 @@ public:
         return *this;
     }
     bool operator==(FarLinePointer other) const { return entry_ == other.entry_; }
-    bool operator!=(FarLinePointer other) const { return entry_ != other.entry_; }
 
 private:
     uint16_t entry_;
@@ -81,7 +76,6 @@ private:
 // The far line table as the index holds it: no bytes of its own.
 struct FarLineTable {
     FarLineEntryRef operator[](size_t k) const { return FarLineEntryRef(static_cast<uint16_t>(k)); }
-    FarLinePointer operator+(size_t k) const { return FarLinePointer(static_cast<uint16_t>(k)); }
     operator FarLinePointer() const { return FarLinePointer(0); }
 };
 
