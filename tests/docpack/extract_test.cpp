@@ -35,15 +35,19 @@ std::vector<uint8_t> LineText(const std::vector<uint8_t>& text, const TextIndex&
     return std::vector<uint8_t>(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end));
 }
 
-// Extract, build again, and compare whole blocks.
+// Extract, build again, and compare whole blocks, of the form build
+// chooses for the text.
 void ExpectRoundTrip(const std::vector<uint8_t>& text, const Colours& colours, const std::string& name) {
-    const std::vector<uint8_t> block = MakeBlock(text, colours);
+    const std::vector<uint8_t> block = MakeBlock(text, colours, ChooseForm(text, false));
     const std::string source = WriteSource(text, colours);
-    const PackResult again = PackSource(source, {});
+    PackOptions options;
+    options.largest = BlockForm::Large;
+    const PackResult again = PackSource(source, options);
     for (const Diagnostic& d : again.diagnostics) {
         if (!d.warning) ADD_FAILURE() << name << ": " << d.pos.line << ":" << d.pos.column << ": " << d.message;
     }
-    EXPECT_EQ(MakeBlock(again.text, again.colours), block) << name << "\nsource:\n" << source;
+    EXPECT_EQ(MakeBlock(again.text, again.colours, ChooseForm(again.text, false)), block)
+        << name << "\nsource:\n" << source;
 }
 
 TEST(Extract, WritesTheMarkupBuildExpects) {
@@ -143,7 +147,8 @@ TEST(Extract, RandomBlocksRoundTrip) {
     }
 }
 
-// Every document the project ships or tests with, marked up or Markdown.
+// Every document the project ships or tests with, marked up or Markdown,
+// in either block form.
 std::vector<std::string> DocumentFixtures() {
     std::vector<std::string> docs = {"README.md", "tests/web/sample.txt"};
     for (const std::string folder : {"docs", "tests/docpack/markdown", "tests/screens/docs", "bench/docs"}) {
@@ -165,7 +170,9 @@ TEST(Extract, EveryFixtureAndShippedDocumentRoundTrips) {
     EXPECT_GE(docs.size(), 12u);
     for (const std::string& doc : docs) {
         const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + doc);
-        const PackResult r = IsMarkdownName(doc) ? PackMarkdown(source, {}) : PackSource(source, {});
+        MarkdownOptions markdown;
+        markdown.colours.largest = BlockForm::Large;
+        const PackResult r = IsMarkdownName(doc) ? PackMarkdown(source, markdown) : PackSource(source, markdown.colours);
         for (const Diagnostic& d : r.diagnostics) {
             if (!d.warning) ADD_FAILURE() << doc << ":" << d.pos.line << ":" << d.pos.column << ": " << d.message;
         }

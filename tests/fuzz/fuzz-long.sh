@@ -14,9 +14,9 @@ shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Inputs each target must have run: the project's goals. The longest inputs
-# are CMakeLists.txt's max_len.
+# are CMakeLists.txt's max_len (a large block; its text and keys).
 declare -A goal=([block]=10000000 [reading]=10000000 [docpack]=5000000 [decoder]=10000000 [webkeys]=10000000)
-declare -A max_len=([block]=10011 [decoder]=2048)
+declare -A max_len=([block]=64016 [reading]=66000 [decoder]=2048)
 
 failing_inputs() { ls "$1" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true; }
 

@@ -41,12 +41,22 @@ void AppendPlain(std::string& out, uint8_t byte) {
 
 }  // namespace
 
-bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+namespace {
+
+// The block of either form at the place LocateBlock found in bytes.
+bool BlockAt(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& block, std::string& error) {
     size_t offset = 0;
-    if (LocateBlock(file, offset, error)) {
-        block.assign(file.begin() + static_cast<long>(offset), file.begin() + static_cast<long>(offset + kBlockSize));
-        return true;
-    }
+    BlockForm form = BlockForm::Classic;
+    if (!LocateBlock(bytes, offset, form, error)) return false;
+    const auto from = bytes.begin() + static_cast<long>(offset);
+    block.assign(from, from + LayoutOf(form).blockSize);
+    return true;
+}
+
+}  // namespace
+
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+    if (BlockAt(file, block, error)) return true;
     // A web page carries its reader's program packed as text, block and all.
     std::vector<uint8_t> program;
     std::string why;
@@ -57,11 +67,10 @@ bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, st
         return false;
     case PageProgram::Found: break;
     }
-    if (!LocateBlock(program, offset, why)) {
+    if (!BlockAt(program, block, why)) {
         error = "the reader in this web page: " + why;
         return false;
     }
-    block.assign(program.begin() + static_cast<long>(offset), program.begin() + static_cast<long>(offset + kBlockSize));
     return true;
 }
 
@@ -133,14 +142,16 @@ bool WriteRawSource(const std::vector<uint8_t>& text, std::string& out, std::str
 
 std::vector<std::string> BlockConcerns(const uint8_t* block) {
     std::vector<std::string> concerns;
-    const size_t textEnd = block[0] | (block[1] << 8);
-    for (size_t i = textEnd - 1; i < kTextAreaSize; ++i) {
-        if (block[kTextAreaOffset + i] != ' ') {
+    const BlockLayout& layout = LayoutOf(FormOfBlock(block));
+    const size_t textEnd = ReadTextEnd(block);
+    const uint8_t* const area = block + layout.textAreaOffset;
+    for (size_t i = textEnd - 1; i < layout.textAreaSize; ++i) {
+        if (area[i] != ' ') {
             concerns.push_back("bytes after the text are not blanks; build writes blanks there");
             break;
         }
     }
-    const std::vector<uint8_t> text(block + kTextAreaOffset, block + kTextAreaOffset + textEnd - 1);
+    const std::vector<uint8_t> text(area, area + textEnd - 1);
     const TextIndex index = IndexText(text);
     // The reader's own start-up check judges what the reader refuses.
     const BlockProblem problem = ReaderCheck(block);
@@ -151,7 +162,8 @@ std::vector<std::string> BlockConcerns(const uint8_t* block) {
         concerns.push_back("the header line is over 255 bytes; build refuses it");
     }
     if (problem == BlockProblem::TooManyLines) {
-        concerns.push_back("the body has more than 6,998 lines; the reader and build refuse it");
+        concerns.push_back("the body has more than " + WithThousands(layout.maxLineEnds) +
+                           " lines; the reader and build refuse it");
     }
     return concerns;
 }
