@@ -16,12 +16,14 @@
 #include <sstream>
 
 #include "base.h"
+#include "diagnostics.h"
 #include "block_writer.h"
 #include "extract.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
 #include "markup.h"
+#include "source_kind.h"
 #include "text_index.h"
 #include "text_utils.h"
 #include "web_page.h"
@@ -103,8 +105,6 @@ reader).
 )";
 
 namespace {
-
-constexpr size_t kMaxWarningsShown = 50;  // errors are all shown
 
 struct CommandLine {
     std::string command;
@@ -245,44 +245,26 @@ int Usage(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-// Prints every error, then the warnings up to the limit (each group in
-// source order); true when there is no error.
-bool Report(const std::string& sourceName, const PackResult& result, std::ostream& err) {
-    size_t errors = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (d.warning) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++errors;
-    }
-    size_t warningsShown = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (!d.warning || warningsShown == kMaxWarningsShown) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++warningsShown;
-    }
-    const size_t warnings = result.diagnostics.size() - errors;
-    if (warnings > warningsShown) {
-        err << "docpack: " << warnings - warningsShown << " more warnings not shown\n";
-    }
-    if (errors > 0) {
-        err << "docpack: " << errors << (errors == 1 ? " error" : " errors")
-            << " in " << sourceName << "; nothing written\n";
-    }
-    return errors == 0;
-}
-
 bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in,
           PackResult& result, std::ostream& err) {
     std::string source;
     if (!ReadInput(sourcePath, in, source, err)) return false;
+    // Bytes as they stand may be anything; text must be UTF-8.
+    if (const std::string kind = cl.pack.raw ? "" : NoTextKind(source); !kind.empty()) {
+        err << "docpack: " << DisplayName(sourcePath) << " is " << kind
+            << (kind.compare(0, 3, "UTF") == 0 ? ", not UTF-8: save it as UTF-8" : ", not a document source")
+            << "; nothing written\n";
+        return false;
+    }
     if (IsMarkdownSource(cl, sourcePath)) {
         MarkdownOptions options = cl.markdown;
         options.colours = cl.pack;
+        if (sourcePath != "-") options.name = sourcePath.substr(sourcePath.find_last_of('/') + 1);
         result = PackMarkdown(source, options);
     } else {
         result = PackSource(source, cl.pack);
     }
-    return Report(DisplayName(sourcePath), result, err);
+    return Report(DisplayName(sourcePath), result.diagnostics, err);
 }
 
 std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t width) {

@@ -99,10 +99,10 @@ public:
 
 private:
     void Error(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, false, std::move(message)});
+        DiagnosticSink(result_.diagnostics).Error("", pos, std::move(message));
     }
     void Warning(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, true, std::move(message)});
+        DiagnosticSink(result_.diagnostics).Warn("", pos, std::move(message));
     }
 
     void Emit(uint8_t byte, SourcePos pos) {

@@ -1,0 +1,107 @@
+// Filling the menu picks and choosing key digits over the numbered lines.
+#include "markdown_labels.h"
+
+#include <cstdint>
+
+namespace docpack::md {
+
+namespace {
+
+constexpr size_t kPickLines = 99;  // links in lines 1-99 are menu picks
+constexpr int kPicks = 9;
+
+bool HasLink(const Line& line) {
+    for (const Atom& a : line.atoms) {
+        if (a.target >= 0) return true;
+    }
+    return false;
+}
+
+// A label: a digit right before a link, as the reader finds it.
+struct Label {
+    size_t line;
+    size_t atom;
+    int digit;   // 0: a key still to choose
+    int target;  // the anchor its link leads to
+};
+
+std::vector<Label> Labels(const std::vector<BodyLine>& body) {
+    std::vector<Label> labels;
+    for (size_t l = 0; l < body.size(); ++l) {
+        const Run& atoms = body[l].line.atoms;
+        for (size_t i = 1; i < atoms.size(); ++i) {
+            const Atom& before = atoms[i - 1];
+            if (atoms[i].target < 0 || before.target >= 0 || before.lineBreak) continue;
+            if (before.key) labels.push_back({l, i - 1, 0, atoms[i].target});
+            else if (before.byte >= '1' && before.byte <= '9') {
+                labels.push_back({l, i - 1, before.byte - '0', atoms[i].target});
+            }
+        }
+    }
+    return labels;
+}
+
+}  // namespace
+
+void KeepPicksForContents(std::vector<BodyLine>& body, int anchor) {
+    int picks = 0;
+    size_t afterContents = 0;  // the first line a filler may stand on
+    for (size_t l = 0; l < body.size() && l < kPickLines; ++l) {
+        for (const Atom& a : body[l].line.atoms) {
+            if (a.target < 0) continue;
+            if (body[l].line.contents) {
+                ++picks;
+                afterContents = l + 1;
+                continue;
+            }
+            if (picks >= kPicks) return;
+            size_t at = afterContents;
+            while (at < l && !(Columns(body[at].line.atoms) == 0 && !HasLink(body[at].line))) ++at;
+            if (at == l) body.insert(body.begin() + static_cast<long>(l), BodyLine{Line{{}, body[l].line.pos, {}, false}, body[l].part});
+            Run& fillers = body[at].line.atoms;
+            for (int k = picks; k < kPicks; ++k) {
+                // Blanks between them: a link's last digit right before the
+                // next link would be a key of its own.
+                Atom link;
+                link.target = anchor;
+                link.pos = body[at].line.pos;
+                Atom blank;
+                blank.pos = link.pos;
+                fillers.push_back(link);
+                fillers.push_back(blank);
+            }
+            return;
+        }
+    }
+}
+
+size_t ChooseKeys(std::vector<BodyLine>& body) {
+    std::vector<Label> labels = Labels(body);
+    size_t crowded = 0;
+    for (Label& label : labels) {
+        if (label.digit != 0) continue;
+        // The nearest line each digit stands on, among the labels that have
+        // one and lead elsewhere: a key may repeat one that goes where it goes.
+        size_t nearest[10];
+        for (size_t& n : nearest) n = SIZE_MAX;
+        for (const Label& other : labels) {
+            if (other.digit == 0 || other.target == label.target) continue;
+            const size_t distance = other.line > label.line ? other.line - label.line : label.line - other.line;
+            if (distance < nearest[other.digit]) nearest[other.digit] = distance;
+        }
+        int best = 1;
+        for (int d = 1; d <= 9; ++d) {
+            if (nearest[d] >= kKeyLines) {
+                best = d;
+                break;
+            }
+            if (nearest[d] > nearest[best]) best = d;
+        }
+        if (nearest[best] < kKeyLines) ++crowded;
+        label.digit = best;
+        body[label.line].line.atoms[label.atom].byte = static_cast<uint8_t>('0' + best);
+    }
+    return crowded;
+}
+
+}  // namespace docpack::md
