@@ -116,6 +116,13 @@ TEST(MarkdownLayout, TheHeaderLineSaysWhoMayPrintAndTheTitle) {
     const Case cases[] = {
         {"the first level-1 heading", "text\n\n# First *one*\n\n# Second\n", '#', {}, "#First one"},
         {"no level-1 heading: the first heading of any level", "### a\n\n## b\n", 'f', {}, "fa"},
+        {"an HTML h1 is a level-1 heading", "<h1 align=\"center\">\n  <img src=\"l.png\"><br>Lumen\n</h1>\n\n# Install\n",
+         '#', {}, "#Lumen"},
+        {"an HTML h2 before any other heading", "### a\n\n<h2>Lumen <img alt=\"CI\" src=\"c.svg\"></h2>\n", '#', {},
+         "#Lumen"},
+        {"a heading of pictures only: their alt texts", "# ![Lumen](logo.png)\n", '#', {}, "#Lumen"},
+        {"emoji and other scripts as the heading shows them", "# 🚀 Ракета\n", '#', {}, "#[rocket] Raketa"},
+        {"--title maps its characters too", "# Heading\n", '#', "Лумен ⚠️", "#Lumen [warning]"},
         {"--title wins, mapped", "# Heading\n", 'p', "Guide — “x”", "pGuide ─ \"x\""},
     };
     for (const Case& c : cases) {

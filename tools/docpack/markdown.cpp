@@ -171,7 +171,12 @@ private:
             anchors_.Add(named);
         };
         finds.heading = [&](const HtmlHeading& h) {
-            if (!htmlTitleNode_ && h.level <= 2) {
+            // An h1 is a level-1 heading as # is; an h2 is a README's title more often than a section.
+            if (!titleNode_ && h.level == 1) {
+                titleNode_ = node;
+                title_ = h.text;
+            }
+            if (!htmlTitleNode_ && h.level == 2) {
                 htmlTitleNode_ = node;
                 htmlTitle_ = h.text;
             }
@@ -465,7 +470,7 @@ private:
     cmark_node* root_ = nullptr;
     cmark_node* titleNode_ = nullptr;  // the block that holds the title's heading
     std::string title_;
-    cmark_node* htmlTitleNode_ = nullptr;  // the first HTML h1 or h2
+    cmark_node* htmlTitleNode_ = nullptr;  // the first HTML h2
     std::string htmlTitle_;
     cmark_node* anyHeading_ = nullptr;  // the first heading of any level
     std::string anyTitle_;

@@ -181,6 +181,10 @@ void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
                                                     [](const InlineContext::Picture& p) { return p.linked; });
     if (badges) return BadgeLine(text, pos);
     TrimBreaks(text.run);
+    // Blanks that met where something showed nothing (an empty picture) are one.
+    text.run.erase(std::unique(text.run.begin(), text.run.end(),
+                               [](const Atom& a, const Atom& b) { return a.space && b.space && a.target < 0 && b.target < 0; }),
+                   text.run.end());
     const std::vector<Run> lines = Wrap(text.run, Room());
     if (lines.size() == 1 && lines[0].empty() && pendingAnchors_.empty()) return;  // nothing to show
     for (const Run& line : lines) Emit(line, pos);
@@ -475,9 +479,11 @@ void BlockWriter::EndSection() {
 void BlockWriter::Note(int number) {
     cmark_node* definition = footnotes_[static_cast<size_t>(number) - 1];
     const SourcePos pos = PosOf(definition);
-    const std::string mark = "[" + std::to_string(number) + "] ";
+    Run mark = Bytes("[", pos);
+    mark.push_back(NoteKey(number, pos));
+    Append(mark, Bytes("] ", pos));
     AnchorNext(noteAnchors_.at(number));
-    PushFrame(Bytes(mark, pos), Bytes(std::string(mark.size(), ' '), pos), pos);
+    PushFrame(mark, Bytes(std::string(mark.size(), ' '), pos), pos);
     if (!cmark_node_first_child(definition)) Emit({}, pos);
     Children(definition, false);
     PopFrame();

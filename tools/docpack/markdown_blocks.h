@@ -75,6 +75,7 @@ struct InlineContext {
     std::vector<Style> styles;                   // HTML style tags open
     std::vector<OpenLink> links;                 // HTML links open
     int linkDepth = 0;                           // inside a link: pictures are linked
+    int hidden = 0;                              // inside <script> or <style>: no text
 
     Style StyleOf(Style given) const { return styles.empty() ? given : styles.back(); }
 };
@@ -173,6 +174,8 @@ private:
     void FootnoteReference(cmark_node* node, InlineContext& context);
     // A label: "[k]" with the digit k chosen later, then the link.
     void AppendKey(Run& run, int anchor, SourcePos pos);
+    // The key of a footnote's references, which its note shows too.
+    static Atom NoteKey(int number, SourcePos pos);
 
     void Emit(const Run& content, SourcePos pos, std::vector<int> anchors = {}, bool bare = false);
     int Room() const;

@@ -139,6 +139,15 @@ Atom Mark(SourcePos pos) {
     return atom;
 }
 
+// An element the layout does not know, told of at its first use.
+void TellElement(BlockWriter& writer, const GumboNode* node, SourcePos pos, const char* what) {
+    const std::string name = TagName(node);
+    if (writer.FirstUse(name)) {
+        writer.Sink().Warn("html <" + name + ">", pos,
+                           "HTML <" + name + "> is not laid out: " + what + " (told once for all <" + name + ">)");
+    }
+}
+
 // The walk of one HTML block.
 class HtmlLayout {
 public:
@@ -238,13 +247,7 @@ private:
         return run;
     }
 
-    void TellOnce(const GumboNode* node, const char* what) {
-        const std::string name = TagName(node);
-        if (w_.FirstUse(name)) {
-            w_.Sink().Warn("html <" + name + ">", PosOf(node),
-                           "HTML <" + name + "> is not laid out: " + what + " (told once for all <" + name + ">)");
-        }
-    }
+    void TellOnce(const GumboNode* node, const char* what) { TellElement(w_, node, PosOf(node), what); }
 
     // The paragraph gathered so far, laid out, apart from what stands before
     // it in the same container.
@@ -468,6 +471,7 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         const GumboTag tag = gumbo_tagn_enum(name.c_str(), static_cast<unsigned>(name.size()));
         Style style = Style::kPlain;
         if (StyleOfTag(tag, style) && !context.styles.empty()) context.styles.pop_back();
+        if ((tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && context.hidden > 0) --context.hidden;
         if (tag == GUMBO_TAG_A && !context.links.empty()) {
             const InlineContext::OpenLink link = context.links.back();
             context.links.pop_back();
@@ -501,10 +505,11 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         Atom mark = Mark(pos);
         mark.lineBreak = true;
         context.run.push_back(mark);
-    } else if (!IsPlainContainer(tag, TagName(node)) && !IsBlock(tag) && !IsHidden(tag) && writer.FirstUse(TagName(node))) {
-        writer.Sink().Warn("html <" + TagName(node) + ">", pos,
-                           "HTML <" + TagName(node) + "> is not laid out: its text is kept (told once for all <" +
-                               TagName(node) + ">)");
+    } else if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) {
+        ++context.hidden;
+        TellElement(writer, node, pos, "its content is left out");
+    } else if (!IsPlainContainer(tag, TagName(node)) && !IsBlock(tag) && !IsHidden(tag)) {
+        TellElement(writer, node, pos, "its text is kept");
     }
 }
 

@@ -58,6 +58,7 @@ void BlockWriter::InlineRun(cmark_node* node, Style style, InlineContext& contex
 
 void BlockWriter::AppendText(InlineContext& context, const std::string& text, size_t& from, Style style,
                              CharMapper::Kind kind) {
+    if (context.hidden > 0) return;  // a script's or a style sheet's
     const size_t before = context.run.size();
     chars_.Append(text, from, style, context.run, kind);
     for (size_t i = before; i < context.run.size(); ++i) {
@@ -177,8 +178,8 @@ void BlockWriter::AppendKey(Run& run, int anchor, SourcePos pos) {
     run.push_back(Mark(pos, ']'));
 }
 
-// "[3]" with the digit as the key when the note's number has one digit;
-// "[12:k]" with a key of its own otherwise.
+// "[k]": the key k is the note's number, chosen with the other keys, so
+// that the note at the end of the section shows the same.
 void BlockWriter::FootnoteReference(cmark_node* node, InlineContext& context) {
     const SourcePos pos = PosOf(node);
     const int number = std::atoi(Literal(node).c_str());
@@ -189,20 +190,20 @@ void BlockWriter::FootnoteReference(cmark_node* node, InlineContext& context) {
         notesDue_.push_back(number);
     }
     context.run.push_back(Mark(pos, '['));
-    const std::string digits = std::to_string(number);
-    for (char c : digits) context.run.push_back(Mark(pos, static_cast<uint8_t>(c), Style::kBold));
-    if (digits.size() > 1) {
-        context.run.push_back(Mark(pos, ':'));
-        Atom key = Mark(pos, '0', Style::kBold);
-        key.key = true;
-        context.run.push_back(key);
-    }
+    context.run.push_back(NoteKey(number, pos));
     Atom link = Mark(pos, 0);
     link.target = anchor->second;
     context.run.push_back(link);
     context.run.push_back(Mark(pos, ']'));
     ++context.letters;
     context.words = true;
+}
+
+Atom BlockWriter::NoteKey(int number, SourcePos pos) {
+    Atom key = Mark(pos, '0', Style::kBold);
+    key.key = true;
+    key.keyGroup = number;
+    return key;
 }
 
 void BlockWriter::AddPicture(InlineContext& context, Run alt, SourcePos pos) {

@@ -2,6 +2,7 @@
 #include "markdown_labels.h"
 
 #include <cstdint>
+#include <map>
 
 namespace docpack::md {
 
@@ -77,9 +78,16 @@ void KeepPicksForContents(std::vector<BodyLine>& body, int anchor) {
 
 size_t ChooseKeys(std::vector<BodyLine>& body) {
     std::vector<Label> labels = Labels(body);
+    std::map<int, int> groupDigits;  // the digit each group of keys shows
     size_t crowded = 0;
     for (Label& label : labels) {
         if (label.digit != 0) continue;
+        Atom& atom = body[label.line].line.atoms[label.atom];
+        if (const auto group = groupDigits.find(atom.keyGroup); atom.keyGroup >= 0 && group != groupDigits.end()) {
+            label.digit = group->second;
+            atom.byte = static_cast<uint8_t>('0' + label.digit);
+            continue;
+        }
         // The nearest line each digit stands on, among the labels that have
         // one and lead elsewhere: a key may repeat one that goes where it goes.
         size_t nearest[10];
@@ -99,7 +107,14 @@ size_t ChooseKeys(std::vector<BodyLine>& body) {
         }
         if (nearest[best] < kKeyLines) ++crowded;
         label.digit = best;
-        body[label.line].line.atoms[label.atom].byte = static_cast<uint8_t>('0' + best);
+        atom.byte = static_cast<uint8_t>('0' + best);
+        if (atom.keyGroup >= 0) groupDigits[atom.keyGroup] = best;
+    }
+    // Keys that are no label (a note's number) show their group's digit.
+    for (BodyLine& line : body) {
+        for (Atom& a : line.line.atoms) {
+            if (a.key && a.keyGroup >= 0 && groupDigits.count(a.keyGroup)) a.byte = static_cast<uint8_t>('0' + groupDigits[a.keyGroup]);
+        }
     }
     return crowded;
 }

@@ -153,7 +153,8 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
             i += taken;
             continue;
         }
-        if (cp >= 0x80 && PlainByte(cp) < 0 && !TypographyFor(cp) && IsScriptLetter(cp)) {
+        if (cp >= 0x80 && PlainByte(cp) < 0 && !TypographyFor(cp) && !IsInvisible(cp) && !IsNoBreakSpace(cp) &&
+            IsScriptLetter(cp)) {
             Transliterate(text, i, from, style, out);
             continue;
         }
@@ -232,8 +233,8 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
     size_t letters = 0;
     for (char32_t cp = 0; i < text.size(); ++letters) {
         const size_t length = DecodeUtf8(text, i, cp);
-        if (length == 0 || PlainByte(cp) >= 0 || TypographyFor(cp) || !IsScriptLetter(cp) || cp < 0x80 ||
-            MatchEmoji(text, i).length > 0) {
+        if (length == 0 || PlainByte(cp) >= 0 || TypographyFor(cp) || IsInvisible(cp) || !IsScriptLetter(cp) ||
+            cp < 0x80 || MatchEmoji(text, i).length > 0) {
             break;
         }
         if (script.empty()) script = ScriptName(cp);
@@ -256,8 +257,9 @@ void CharMapper::TellScripts() {
     for (const auto& [script, tally] : scripts_) {
         sink_.Warn("script " + script, tally.first,
                    WithThousands(tally.letters) + " " + script + (tally.letters == 1 ? " letter has" : " letters have") +
-                       " no code page 437 character: written in Latin letters, as " + Quoted(tally.example) + " -> " +
-                       Quoted(tally.latin));
+                       " no code page 437 character: written " +
+                       (script == "Latin" ? "without their marks" : "in Latin letters") + ", as " +
+                       Quoted(tally.example) + " -> " + Quoted(tally.latin));
     }
     scripts_.clear();
 }

@@ -24,6 +24,7 @@ struct Atom {
     bool lineBreak = false;  // a hard line break: ends the line, shows nothing
     bool address = false;    // of an address: one longer than a line stands alone on its rows
     bool key = false;        // a label's digit, chosen when the lines are numbered
+    int keyGroup = -1;       // >= 0: a key that shows the digit of every other key of its group
 };
 using Run = std::vector<Atom>;
 
