@@ -129,12 +129,16 @@ protected:
         return rows;
     }
 
-    // Expects row 2 to show the link's target, and that line to hold its promise.
+    // Expects row 2 to show the link's target, and that line (or the two
+    // under it, a box's text) to hold its promise.
     void ExpectLanding(const std::string& keys, const LinkRef& link) {
         ASSERT_TRUE(link.valid);
-        const std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
+        std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
         const std::vector<std::string> rows = Screen(keys);
         EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
+        if (target.find("\xE2\x95\x94") != std::string::npos && link.target + 1 < index_.lastLine) {  // ╔
+            target += " " + ShownLine(text_, index_.lineStarts[link.target]);
+        }
         const std::string promise = Promise(text_, index_, link);
         EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << BodyLineAt(index_, link.position)
                                       << " names nothing";
@@ -194,11 +198,19 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShippedDocument, ::testing::Values("docs/guide.tx
                              return std::string(info.param).find("guide") != std::string::npos ? "Guide" : "Notes";
                          });
 
-// The project's README, and one of more than nine sections (two menu pages).
+// The project's README, one of more than nine sections (two menu pages),
+// and three READMEs written as real ones are: titles and badges in HTML,
+// contents lists, footnotes, more than nine sections.
 INSTANTIATE_TEST_SUITE_P(Markdown, ShippedDocument,
-                         ::testing::Values("README.md", "tests/docpack/markdown/library.md"),
+                         ::testing::Values("README.md", "tests/docpack/markdown/library.md",
+                                           "tests/docpack/markdown/lumen.md", "tests/docpack/markdown/quarry.md",
+                                           "tests/docpack/markdown/orbit.md"),
                          [](const auto& info) {
-                             return std::string(info.param).find("library") != std::string::npos ? "Library" : "Readme";
+                             std::string name = info.param;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             name = name.substr(0, name.find('.'));
+                             name[0] = static_cast<char>(name[0] >= 'a' ? name[0] - 32 : name[0]);
+                             return name == "README" ? std::string("Readme") : name;
                          });
 
 }  // namespace

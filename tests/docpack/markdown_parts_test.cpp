@@ -95,7 +95,8 @@ TEST(MarkdownKeys, NoDigitTwiceWithinAScreenUnlessItGoesTheSameWay) {
     // A menu of 1-3 on line 1; keys on lines 2, 3 and 30.
     std::vector<BodyLine> body = Lines({{{'1', 10}, {'2', 11}, {'3', 12}}, {{'#', 11}}, {{'#', 20}}}, 40);
     body[29].line.atoms = Lines({{{'#', 21}}}, 1)[0].line.atoms;
-    EXPECT_EQ(ChooseKeys(body), 0u);
+    SourcePos first;
+    EXPECT_EQ(ChooseKeys(body, first), 0u);
     EXPECT_EQ(body[1].line.atoms[0].byte, '2') << "the menu's own digit for the same target";
     EXPECT_EQ(body[2].line.atoms[0].byte, '4') << "the first digit free within 23 lines";
     EXPECT_EQ(body[29].line.atoms[0].byte, '1') << "23 lines on, 1 is free again";
@@ -104,7 +105,7 @@ TEST(MarkdownKeys, NoDigitTwiceWithinAScreenUnlessItGoesTheSameWay) {
     std::vector<std::vector<std::pair<char, int>>> crowded;
     for (int k = 0; k < 10; ++k) crowded.push_back({{'#', k}});
     std::vector<BodyLine> many = Lines(crowded, 10);
-    EXPECT_EQ(ChooseKeys(many), 1u);
+    EXPECT_EQ(ChooseKeys(many, first), 1u);
     EXPECT_EQ(many[9].line.atoms[0].byte, '1');
 }
 

@@ -306,5 +306,76 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     }
 }
 
+// READMEs written as real ones are (docs_preview_test follows every key
+// and pick of them in docsim): what they are told, and keys that stand
+// apart from every other key within a screen but where the warning says.
+TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
+    const struct {
+        const char* path;
+        std::string warnings;
+        size_t crowded;  // keys that share their digit within 23 lines
+    } readmes[] = {
+        {"lumen.md",
+         "t.md:2:3: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
+         "its place: nothing is shown\n",
+         0},
+        {"quarry.md",
+         "t.md:6:2: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
+         "its place: nothing is shown\n"
+         "t.md:14:6: warning: 2 links to headings share their digit key with another link within 23 lines: more than "
+         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:68:50: warning: 8 Greek letters have no code page 437 character: written in Latin letters, as "
+         "Ελληνικά -> Ellenika\n"
+         "t.md:68:68: warning: 7 Cyrillic letters have no code page 437 character: written in Latin letters, as "
+         "Русский -> Russkij\n"
+         "t.md:69:15: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 日本語 -> "
+         "ri ben yu\n",
+         2},
+        {"orbit.md",
+         "t.md:17:5: warning: 3 links to headings share their digit key with another link within 23 lines: more than "
+         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:92:25: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 王小明 -> "
+         "wang xiao ming\n"
+         "t.md:92:34: warning: 2 Latin letters have no code page 437 character: written without their marks, as ø -> "
+         "o\n",
+         3},
+    };
+    for (const auto& readme : readmes) {
+        const std::string path = std::string(DOCREADER_SOURCE_DIR) + "/tests/docpack/markdown/" + readme.path;
+        const PackResult r = PackMarkdown(ReadFile(path), {});
+        EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
+        ASSERT_FALSE(r.HasErrors()) << readme.path;
+        const TextIndex index = IndexText(r.text);
+        EXPECT_EQ(index.menuPicks.size(), 9u) << readme.path;
+        // Labels: a digit right before a link; two of one digit within 23
+        // lines that lead to different lines make a crowded pair.
+        struct Label {
+            size_t line;
+            uint8_t digit;
+            uint32_t target;
+        };
+        std::vector<Label> labels;
+        for (const LinkRef& link : index.links) {
+            ASSERT_TRUE(link.valid) << readme.path;
+            size_t p = link.position;
+            while (p > 0 && IsAttributeCode(r.text[p - 1])) --p;
+            if (r.text[p - 1] >= '1' && r.text[p - 1] <= '9') {
+                labels.push_back({BodyLineAt(index, link.position), r.text[p - 1], link.target});
+            }
+        }
+        size_t crowded = 0;
+        for (size_t b = 0; b < labels.size(); ++b) {
+            for (size_t a = 0; a < b; ++a) {
+                if (labels[a].digit == labels[b].digit && labels[a].target != labels[b].target &&
+                    labels[b].line - labels[a].line < 23) {
+                    ++crowded;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(crowded, readme.crowded) << readme.path;
+    }
+}
+
 }  // namespace
 }  // namespace docpack

@@ -268,7 +268,7 @@ private:
             line.push_back(LinkTo(pageAnchors_[page], pos));
             Append(line, Text("  Contents, page " + std::to_string(page + 1), pos));
         }
-        writer_.EmitText(line, pos);
+        writer_.EmitFrameText(line, pos);
     }
 
     // One line of the menu: the key, bold, a hidden link, the text.
@@ -298,19 +298,19 @@ private:
         writer_.SetOutput(&menuPages_.back().lines);
         const SourcePos pos{1, 1};
         const std::string heading = page == 0 ? "Contents" : "Contents, page " + std::to_string(page + 1);
-        writer_.EmitText(Text(heading, pos, Style::kBold), pos, pageAnchors_[page]);
+        writer_.EmitFrameText(Text(heading, pos, Style::kBold), pos, pageAnchors_[page]);
         const auto [first, last] = pages_[page];
         for (size_t s = first; s < last; ++s) {
             const int id = anchors_.byNode.at(sections_[s]);
             const Heading& h = anchors_.all[static_cast<size_t>(id)];
-            writer_.EmitText(MenuEntry(static_cast<int>(s - first + 1), id, h.text, h.pos), h.pos);
+            writer_.EmitFrameText(MenuEntry(static_cast<int>(s - first + 1), id, h.text, h.pos), h.pos);
         }
         if (page + 1 < pages_.size()) {
-            writer_.EmitText(MenuEntry(9, pageAnchors_[page + 1], "Contents, page " + std::to_string(page + 2), pos),
+            writer_.EmitFrameText(MenuEntry(9, pageAnchors_[page + 1], "Contents, page " + std::to_string(page + 2), pos),
                              pos);
         }
         writer_.Blank();
-        writer_.EmitText(Text(page == 0 ? "A digit opens its section, Alt and the digit from anywhere; Home or "
+        writer_.EmitFrameText(Text(page == 0 ? "A digit opens its section, Alt and the digit from anywhere; Home or "
                                           "Alt-0 comes back here."
                                         : "A digit opens its section; Home or Alt-0 goes back to the first page.",
                               pos),
@@ -404,8 +404,9 @@ private:
             if (anchors_.all[h].slug.empty()) continue;
             result_.anchors.push_back({anchors_.all[h].slug, anchorLine[h], anchors_.all[h].pos});
         }
-        if (const size_t crowded = ChooseKeys(body)) {
-            sink_.Warn("crowded keys", {1, 1},
+        SourcePos firstCrowded;
+        if (const size_t crowded = ChooseKeys(body, firstCrowded)) {
+            sink_.Warn("crowded keys", firstCrowded,
                        WithThousands(crowded) + (crowded == 1 ? " link to a heading shares its" : " links to headings share their") +
                            " digit key with another link within 23 lines: more than nine stand that close; on a "
                            "screen showing both, the key follows the upper one");

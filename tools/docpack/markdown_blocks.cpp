@@ -186,7 +186,7 @@ void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
                                [](const Atom& a, const Atom& b) { return a.space && b.space && a.target < 0 && b.target < 0; }),
                    text.run.end());
     const std::vector<Run> lines = Wrap(text.run, Room());
-    if (lines.size() == 1 && lines[0].empty() && pendingAnchors_.empty()) return;  // nothing to show
+    if (lines.size() == 1 && lines[0].empty()) return;  // nothing to show: its anchors go to the next line
     for (const Run& line : lines) Emit(line, pos);
 }
 

@@ -100,8 +100,16 @@ public:
     void TopBlock(cmark_node* node);
     // The notes referred to since the last call, at the end of their section.
     void EndSection();
-    // Lines made by the document's frame (menus, the way back), at the text margin.
+    // Text wrapped at the text margin.
     void EmitText(const Run& text, SourcePos pos, int anchor = -1);
+    // Lines made by the document's frame (menus, the way back): the anchors
+    // waiting for the next line of text wait on.
+    void EmitFrameText(const Run& text, SourcePos pos, int anchor = -1) {
+        std::vector<int> waiting;
+        waiting.swap(pendingAnchors_);
+        EmitText(text, pos, anchor);
+        pendingAnchors_.swap(waiting);
+    }
     void Blank();
     // The warnings that count over the whole document, told once.
     void TellTotals();

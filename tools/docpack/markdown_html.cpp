@@ -133,6 +133,12 @@ std::string Collapsed(const char* text) {
     return out;
 }
 
+// A superscript after a word ("core^1") cannot be raised: a caret marks it.
+void Superscript(Run& run, SourcePos pos) {
+    if (run.empty() || run.back().space || run.back().byte == ' ') return;
+    CharMapper::AppendBytes("^", pos, Style::kPlain, run);
+}
+
 Atom Mark(SourcePos pos) {
     Atom atom;
     atom.pos = pos;
@@ -231,6 +237,10 @@ private:
                 return Flush();
             }
             default: break;
+        }
+        if (tag == GUMBO_TAG_SUP) {
+            Superscript(flow_.run, pos);
+            return Children(node);
         }
         if (IsBlock(tag)) {
             StartBlock();
@@ -505,6 +515,8 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         Atom mark = Mark(pos);
         mark.lineBreak = true;
         context.run.push_back(mark);
+    } else if (tag == GUMBO_TAG_SUP) {
+        Superscript(context.run, pos);
     } else if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) {
         ++context.hidden;
         TellElement(writer, node, pos, "its content is left out");

@@ -76,27 +76,49 @@ void KeepPicksForContents(std::vector<BodyLine>& body, int anchor) {
     }
 }
 
-size_t ChooseKeys(std::vector<BodyLine>& body) {
+size_t ChooseKeys(std::vector<BodyLine>& body, SourcePos& firstCrowded) {
     std::vector<Label> labels = Labels(body);
     std::map<int, int> groupDigits;  // the digit each group of keys shows
+    // For each digit, how near a label with it stands that leads elsewhere,
+    // and whether one within a screen leads where this one does.
+    const auto measure = [&](const Label& label, size_t nearest[10], bool same[10]) {
+        for (int d = 0; d <= 9; ++d) {
+            nearest[d] = SIZE_MAX;
+            same[d] = false;
+        }
+        for (const Label& other : labels) {
+            if (other.digit == 0) continue;
+            const size_t distance = other.line > label.line ? other.line - label.line : label.line - other.line;
+            if (other.target == label.target) same[other.digit] |= distance < kKeyLines;
+            else if (distance < nearest[other.digit]) nearest[other.digit] = distance;
+        }
+    };
+    const auto give = [&](Label& label, int digit) {
+        Atom& atom = body[label.line].line.atoms[label.atom];
+        label.digit = digit;
+        atom.byte = static_cast<uint8_t>('0' + digit);
+        if (atom.keyGroup >= 0) groupDigits.emplace(atom.keyGroup, digit);
+    };
+    size_t nearest[10];
+    bool same[10];
+    // First the keys that can repeat the digit of a label nearby that goes
+    // their way (a contents list beside the menu), so no other key takes it.
+    for (Label& label : labels) {
+        if (label.digit != 0 || body[label.line].line.atoms[label.atom].keyGroup >= 0) continue;
+        measure(label, nearest, same);
+        for (int d = 1; d <= 9 && label.digit == 0; ++d) {
+            if (same[d] && nearest[d] >= kKeyLines) give(label, d);
+        }
+    }
     size_t crowded = 0;
     for (Label& label : labels) {
         if (label.digit != 0) continue;
-        Atom& atom = body[label.line].line.atoms[label.atom];
+        const Atom& atom = body[label.line].line.atoms[label.atom];
         if (const auto group = groupDigits.find(atom.keyGroup); atom.keyGroup >= 0 && group != groupDigits.end()) {
-            label.digit = group->second;
-            atom.byte = static_cast<uint8_t>('0' + label.digit);
+            give(label, group->second);
             continue;
         }
-        // The nearest line each digit stands on, among the labels that have
-        // one and lead elsewhere: a key may repeat one that goes where it goes.
-        size_t nearest[10];
-        for (size_t& n : nearest) n = SIZE_MAX;
-        for (const Label& other : labels) {
-            if (other.digit == 0 || other.target == label.target) continue;
-            const size_t distance = other.line > label.line ? other.line - label.line : label.line - other.line;
-            if (distance < nearest[other.digit]) nearest[other.digit] = distance;
-        }
+        measure(label, nearest, same);
         int best = 1;
         for (int d = 1; d <= 9; ++d) {
             if (nearest[d] >= kKeyLines) {
@@ -105,15 +127,14 @@ size_t ChooseKeys(std::vector<BodyLine>& body) {
             }
             if (nearest[d] > nearest[best]) best = d;
         }
-        if (nearest[best] < kKeyLines) ++crowded;
-        label.digit = best;
-        atom.byte = static_cast<uint8_t>('0' + best);
-        if (atom.keyGroup >= 0) groupDigits[atom.keyGroup] = best;
+        if (nearest[best] < kKeyLines && crowded++ == 0) firstCrowded = atom.pos;
+        give(label, best);
     }
     // Keys that are no label (a note's number) show their group's digit.
     for (BodyLine& line : body) {
         for (Atom& a : line.line.atoms) {
-            if (a.key && a.keyGroup >= 0 && groupDigits.count(a.keyGroup)) a.byte = static_cast<uint8_t>('0' + groupDigits[a.keyGroup]);
+            const auto group = groupDigits.find(a.keyGroup);
+            if (a.key && a.keyGroup >= 0 && group != groupDigits.end()) a.byte = static_cast<uint8_t>('0' + group->second);
         }
     }
     return crowded;

@@ -27,7 +27,8 @@ struct BodyLine {
 void KeepPicksForContents(std::vector<BodyLine>& body, int anchor);
 
 // Chooses the digit of every key; returns how many could not get one of
-// their own within kKeyLines (they take the one used furthest away).
-size_t ChooseKeys(std::vector<BodyLine>& body);
+// their own within kKeyLines (they take the one used furthest away), and
+// where the first of them is.
+size_t ChooseKeys(std::vector<BodyLine>& body, SourcePos& firstCrowded);
 
 }  // namespace docpack::md
