@@ -95,6 +95,10 @@ Checks
   the text. An unterminated last line ({end}) counts as a line end.
   Warnings (exit 0): a line or title wider than 80 columns (tabs as 8), more
   than nine links in body lines 1-99.
+  The first 50 errors are shown, then the warnings: one of a kind in any 10
+  source lines, 50 at most; a last line counts what was left out. A SOURCE
+  that is UTF-16 or UTF-32 text, a program (ELF, MZ, PE) or binary (a NUL in
+  its first 8 KB) is refused in one line saying which; --raw takes it as is.
   extract writes markup that build turns back into the same block byte for
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).

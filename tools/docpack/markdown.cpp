@@ -23,7 +23,6 @@ constexpr int kScreenRows = 23;  // document rows of one screen
 // Alt-0 shows the document from line 1 while the first menu pick is on one
 // of these lines; further down it puts the pick's line on row 9.
 constexpr size_t kAltZeroRows = 8;
-constexpr size_t kMaxTitleColumns = 80;
 const char kStartName[] = "the start (title, contents, introduction)";
 
 cmark_node* Parse(const std::string& source) {
