@@ -53,7 +53,7 @@ const EmojiName* Find(const std::string& key) {
 EmojiMatch MatchEmoji(const std::string& text, size_t i) {
     EmojiMatch match;
     char32_t cp = 0;
-    if (i >= text.size() || DecodeUtf8(text, i, cp) == 0 || !MayStart(text, i, cp)) return match;
+    if (i >= text.size() || DecodeUtf8(text, i, cp) == 0 || !MayStart(text, i, cp) || IsModifier(cp)) return match;
     // The key grows a code point at a time; ends[k] is where the text stands
     // after k + 1 of the key's code points and the modifiers after them.
     std::string key;

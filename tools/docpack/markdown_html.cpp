@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "markdown_blocks.h"
+#include "text_utils.h"
 
 namespace docpack::md {
 
@@ -147,7 +148,7 @@ Atom Mark(SourcePos pos) {
 
 // An element the layout does not know, told of at its first use.
 void TellElement(BlockWriter& writer, const GumboNode* node, SourcePos pos, const char* what) {
-    const std::string name = TagName(node);
+    const std::string name = Quoted(TagName(node));
     if (writer.FirstUse(name)) {
         writer.Sink().Warn("html <" + name + ">", pos,
                            "HTML <" + name + "> is not laid out: " + what + " (told once for all <" + name + ">)");

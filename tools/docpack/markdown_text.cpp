@@ -81,6 +81,16 @@ std::string Shown(char32_t cp) {
     return s;
 }
 
+// The code point at text[i] and its length; U+FFFD and 1 for a byte that
+// starts no UTF-8 sequence, so every step moves on.
+char32_t CodePointAt(const std::string& text, size_t i, size_t& length) {
+    char32_t cp = 0;
+    length = DecodeUtf8(text, i, cp);
+    if (length > 0) return cp;
+    length = 1;
+    return 0xFFFD;
+}
+
 // The byte of cp when code page 437 shows it and the reader does not read
 // it as a code; -1 otherwise.
 int PlainByte(char32_t cp) {
@@ -131,6 +141,7 @@ SourcePos SourceText::PosAt(size_t offset) const {
 SourcePos CharMapper::Locate(const std::string& utf8, size_t& from) const {
     constexpr size_t kReach = 64;  // escapes and entities stand between a literal's characters
     const std::string& text = source_.Text();
+    from = std::min(from, text.size());  // a place reckoned from an HTML block's text may run past the end
     const size_t found = text.compare(from, utf8.size(), utf8) == 0 ? from : text.find(utf8, from);
     if (found == std::string::npos || found - from > kReach) return source_.PosAt(from);
     from = found + utf8.size();
@@ -144,8 +155,8 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
         const char* shortcode = nullptr;
         const size_t codeLength = kind != kProse ? 0 : MatchShortcode(text, i, shortcode);
         const EmojiMatch emoji = codeLength ? EmojiMatch{} : MatchEmoji(text, i);
-        char32_t cp = 0;
-        const size_t length = std::max<size_t>(1, DecodeUtf8(text, i, cp));
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
         if (codeLength > 0 || (emoji.length > 0 && (emoji.codePoints > 1 || (PlainByte(cp) < 0 && !TypographyFor(cp))))) {
             const size_t taken = codeLength ? codeLength : emoji.length;
             const SourcePos pos = Locate(text.substr(i, taken), from);
@@ -203,8 +214,8 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
 
 void CharMapper::AppendMapped(const std::string& text, SourcePos pos, Style style, Run& out) {
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = std::max<size_t>(1, DecodeUtf8(text, i, cp));
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
         i += length;
         const char* typography = TypographyFor(cp);
         std::string bytes = typography ? typography : "";
@@ -231,13 +242,20 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
     const size_t start = i;
     std::string script;
     size_t letters = 0;
-    for (char32_t cp = 0; i < text.size(); ++letters) {
+    while (i < text.size()) {
+        char32_t cp = 0;
         const size_t length = DecodeUtf8(text, i, cp);
         if (length == 0 || PlainByte(cp) >= 0 || TypographyFor(cp) || IsInvisible(cp) || !IsScriptLetter(cp) ||
-            cp < 0x80 || MatchEmoji(text, i).length > 0) {
+            cp < 0x80 || (i > start && MatchEmoji(text, i).length > 0)) {
             break;
         }
+        ++letters;
         if (script.empty()) script = ScriptName(cp);
+        i += length;
+    }
+    if (i == start) {  // always a step on
+        size_t length = 0;
+        CodePointAt(text, i, length);
         i += length;
     }
     const std::string run = text.substr(start, i - start);
@@ -295,8 +313,8 @@ void CharMapper::CheckEncoding() {
 std::string Slug(const std::string& text) {
     std::string slug;
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = std::max<size_t>(1, DecodeUtf8(text, i, cp));
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
         const std::string utf8 = text.substr(i, length);
         i += length;
         if (cp >= 'A' && cp <= 'Z') {
