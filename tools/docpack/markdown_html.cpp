@@ -317,7 +317,8 @@ private:
     }
 
     void List(const GumboNode* node, bool ordered) {
-        StartBlock();
+        if (depth_ > 0) Flush();  // a list in an item follows its text
+        else StartBlock();
         const GumboVector& children = ChildrenOf(node);
         int items = 0;
         for (unsigned i = 0; i < children.length; ++i) {
@@ -331,7 +332,7 @@ private:
                 Node(child);
                 continue;
             }
-            std::string mark = ordered ? std::to_string(++number) + "." : "\xF9";
+            std::string mark = ordered ? std::to_string(++number) + "." : std::string(1, "\xF9-\xFA"[depth_ % 3]);
             mark = std::string(width - mark.size(), ' ') + mark + " ";
             Item(child, mark, PosOf(child));
         }
@@ -343,8 +344,10 @@ private:
         w_.PushFrame(Bytes(mark, pos), Bytes(std::string(mark.size(), ' '), pos), pos);
         const size_t outer = containerStart_;
         containerStart_ = w_.LineCount();
+        ++depth_;
         Children(node);
         Flush();
+        --depth_;
         if (w_.LineCount() == containerStart_) w_.EmitText({}, pos);
         containerStart_ = outer;
         w_.PopFrame();
@@ -428,6 +431,7 @@ private:
     const size_t offset_;
     InlineContext flow_;
     size_t containerStart_;  // the lines out when the block or list item being laid out started
+    int depth_ = 0;          // list items open
 };
 
 // The walk that finds headings and names before anything is laid out.
