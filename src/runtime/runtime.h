@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "platform/platform.h"
+
 // Resets the console and the file slots for a new run: the text page and its
 // segment from the BIOS video mode, the start-up attribute, the whole screen
 // as the window, the cursor at 1,1, every slot closed. The first call of a run.
@@ -24,9 +26,9 @@ void DeleteLine();
 void GotoXY(uint8_t column, uint8_t row);
 uint8_t WhereX();
 uint8_t WhereY();
-// The console's current text attribute (CurrentAttr).
-uint8_t TextAttribute();
-void SetTextAttribute(uint8_t attribute);
+// The console's current text attribute.
+uint8_t CurrentAttr();
+void SetCurrentAttr(uint8_t attribute);
 // Standard output text: writes at the cursor in the current attribute and
 // advances it. 7 rings the bell, 13 returns to column 1, 10 moves down a row
 // (scrolling the window at its bottom).
@@ -36,12 +38,7 @@ bool KeyPressed();
 uint8_t ReadKey();
 void Delay(uint16_t milliseconds);
 
-// The text page: B000h in the monochrome mode 7, else B800h; a cell is two
-// bytes (character, attribute), a row 160.
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kRowBytes = 160;
-constexpr uint16_t kCellBytes = 2;
+// The text page's segment (kMonoSegment or kColourSegment, platform.h).
 uint16_t TextPageSegment();
 // Whether cell stores wait for a retrace, as a CGA needs. On from the start
 // on a colour display, until the screen library has told the adapters apart.
@@ -59,7 +56,8 @@ void StoreTextCells(uint16_t offset, uint8_t attribute, const uint8_t* chars, ui
 // IoResult returns and clears; an operation on a slot with an error pending is
 // still attempted. A slot number past the table fails with 103.
 
-enum : uint8_t { PrintFileSlot = 0, ProbeFileSlot = 1, FileSlotCount = 2 };
+// PrintOutput: the print job's one output, the printer or the export file.
+enum : uint8_t { PrintOutput = 0, ProbeFileSlot = 1, FileSlotCount = 2 };
 
 void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length);
 void ResetFile(uint8_t slot);    // open for reading

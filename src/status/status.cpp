@@ -2,7 +2,8 @@
 // the dialogs' prompt text.
 #include "status/status.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
+#include "common/number.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/cursor.h"
@@ -15,6 +16,10 @@ constexpr uint8_t kPromptAttr = 0x1E;   // yellow on blue
 constexpr uint16_t kMessageMs = 2000;
 constexpr uint8_t kIndicatorColumn = 76;
 constexpr uint8_t kIndicatorWidth = 4;
+// A large block's lines, and the blank rows past its end, reach five digits;
+// a classic block's never do.
+constexpr uint16_t kFiveDigits = 10000;
+constexpr bool kFiveDigitLines = kMostLineEnds + kStatusRow >= kFiveDigits;
 constexpr uint8_t kPrintHintColumn = 9;
 constexpr uint8_t kStatusIndent = 17;
 
@@ -26,32 +31,40 @@ uint8_t GetKey() {
     return Program.ExtendedKey ? ReadKey() : code;
 }
 
-void DrawStatusLine() {
+void DrawStatusLine(const DocumentIndex& index) {
     const uint8_t attr = Program.StatusAttr;
     FillAt(CellAt(1, kStatusRow), CellValue(attr, ' '), kStatusIndent);
     // \x18 and \x19: the up and down arrow glyphs.
     WriteAt(CellAt(kStatusIndent + 1, kStatusRow), attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
-    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(CellAt(kPrintHintColumn, kStatusRow), attr, "<P>rint, ");
+    if (index.PrintAllowed || index.FileAllowed) WriteAt(CellAt(kPrintHintColumn, kStatusRow), attr, "<P>rint, ");
 }
 
-void ShowPosition(const ViewerState& state) {
-    const uint8_t saved = TextAttribute();
-    SetTextAttribute(Program.StatusAttr);
-    WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < state.LastLine ? " More.." : " End   ");
-    SetCursorPos(kIndicatorColumn, kStatusRow);
-    WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
-    WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
-    SetTextAttribute(saved);
+void ShowPosition(const DocumentIndex& index, const ViewerState& state) {
+    const uint8_t saved = CurrentAttr();
+    SetCurrentAttr(Program.StatusAttr);
+    WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < index.LastLine ? " More.." : " End   ");
+    if (kFiveDigitLines && state.BottomLine >= kFiveDigits) {
+        // Five digits take column 80 too, written in place: console output
+        // there would scroll the screen.
+        uint8_t digits[kNumberDigitsSize];
+        WriteAt(CellAt(kIndicatorColumn, kStatusRow), Program.StatusAttr, digits,
+                NumberDigits(state.BottomLine, digits));
+    } else {
+        SetCursorPos(kIndicatorColumn, kStatusRow);
+        WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
+        WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
+    }
+    SetCurrentAttr(saved);
 }
 
-void ShowMessage(const char* text) {
+void ShowMessage(const DocumentIndex& index, const char* text) {
     // Row 25 is the page's last row: nothing may run past it.
     const uint8_t length = LiteralLength(text);
     const uint8_t shown = length < kScreenColumns ? length : kScreenColumns;
     WriteAt(CellAt(1, kStatusRow), kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
     if (shown < kScreenColumns) WriteAt(CellAt(static_cast<uint8_t>(shown + 1), kStatusRow), kMessageAttr, " ");
     Delay(kMessageMs);
-    DrawStatusLine();
+    DrawStatusLine(index);
 }
 
 uint8_t WritePrompt(uint8_t column, const char* text) {

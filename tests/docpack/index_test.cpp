@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "text/index.h"
 #include "text_index.h"
-#include "text/document.h"
 
 namespace docpack {
 namespace {
 
-ViewerState theState;  // static: the line table is large
+DocumentIndex theReader;  // static: the line table is large
 
 struct IndexCase {
     const char* name;
     std::string text;
+    bool largeOnly = false;  // the others are read in both block forms
 };
 
 std::string Repeat(const std::string& s, int n) {
@@ -44,26 +45,32 @@ TEST(Index, DocpackAndTheReaderAgree) {
         {"an odd number of lines past line 99", Repeat("ab\r", 150) + "\r"},
         {"as many line ends as the table holds", Repeat("\r", 6997) + "x\r"},
         {"as many lines as the table holds, last open", Repeat("y\r", 1500) + Repeat("\r", 5497) + "z"},
+        {"as many line ends as a large table holds", Repeat("\r", 15999) + "x\r", true},
+        {"as many lines as a large table holds, last open", Repeat("y\r", 9000) + Repeat("\r", 6999) + "z", true},
+        {"the most text a large block holds", "#T\r" + Repeat("abc\tdefgh" + kLink + "12\r", 4922) + "xxxxxxxxxxx",
+         true},
     };
     for (const IndexCase& c : cases) {
+      for (const BlockForm form : {BlockForm::Classic, BlockForm::Large}) {
+        if (c.largeOnly && form == BlockForm::Classic) continue;
         const std::vector<uint8_t> text(c.text.begin(), c.text.end());
-        const std::vector<uint8_t> block = MakeBlock(text, {});
-        Program = ProgramWide{};
-        ASSERT_EQ(CheckAndIndexBlock(theState, block.data()), BlockProblem::None) << c.name;
+        const std::vector<uint8_t> block = MakeBlock(text, {}, form);
+        ASSERT_EQ(CheckAndIndexBlock(theReader, block.data()), BlockProblem::None) << c.name;
         const TextIndex index = IndexText(text);
 
-        EXPECT_EQ(theState.BodyStart - 1u, index.bodyStart) << c.name;
-        ASSERT_EQ(theState.LastLine, index.lastLine) << c.name;
+        EXPECT_EQ(theReader.BodyStart - 1u, index.bodyStart) << c.name;
+        ASSERT_EQ(theReader.LastLine, index.lastLine) << c.name;
         for (size_t k = 1; k <= index.lastLine; ++k) {
-            EXPECT_EQ(theState.LineTable[k] - 1u, index.lineStarts[k - 1]) << c.name << ", line " << k;
+            EXPECT_EQ(theReader.LineTable[k] - 1u, index.lineStarts[k - 1]) << c.name << ", line " << k;
         }
-        ASSERT_EQ(Program.MenuPickCount, index.menuPicks.size()) << c.name;
+        ASSERT_EQ(theReader.MenuPickCount, index.menuPicks.size()) << c.name;
         for (size_t n = 1; n <= index.menuPicks.size(); ++n) {
-            EXPECT_EQ(theState.MenuPickTable[n] - 1u, index.links[index.menuPicks[n - 1]].position)
+            EXPECT_EQ(theReader.MenuPickTable[n] - 1u, index.links[index.menuPicks[n - 1]].position)
                 << c.name << ", pick " << n;
         }
-        EXPECT_EQ(Program.FileAllowed, text[0] == 'f') << c.name;
-        EXPECT_EQ(Program.PrintAllowed, text[0] == 'p') << c.name;
+        EXPECT_EQ(theReader.FileAllowed, text[0] == 'f') << c.name;
+        EXPECT_EQ(theReader.PrintAllowed, text[0] == 'p') << c.name;
+      }
     }
 }
 

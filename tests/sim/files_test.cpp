@@ -3,36 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "harness.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
+#include "support/files.h"
 
 namespace {
 
-class Files : public ::testing::Test {
+class Files : public ::testing::Test, protected support::TempDir {
 protected:
+    Files() : support::TempDir("simfiles") {}
     void SetUp() override {
-        char pattern[] = "/tmp/simfiles.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         config = harness::Config();
         config.dir = dir;
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-
-    std::string dir;
+    const std::string dir = path;
     sim::SimConfig config;
 };
 
@@ -41,15 +28,15 @@ std::string gName;
 std::vector<uint16_t> gResults;
 int gCount;
 
-void Bind(uint8_t slot = PrintFileSlot) {
+void Bind(uint8_t slot = PrintOutput) {
     AssignFile(slot, reinterpret_cast<const uint8_t*>(gName.data()), static_cast<uint8_t>(gName.size()));
 }
 
 void ResetThenRewriteProgram() {
     Bind();
-    ResetFile(PrintFileSlot);
+    ResetFile(PrintOutput);
     gResults.push_back(IoResult());
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }
@@ -78,13 +65,13 @@ TEST_F(Files, NamesInsideTheFolderOnly) {
 
 void WriterProgram() {
     Bind();
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     const uint8_t text[] = {'h', 'i', 0x10, 0xDC};
-    WriteFileString(PrintFileSlot, text, 4);
-    WriteFileLineEnd(PrintFileSlot);
-    WriteFileChar(PrintFileSlot, 'z');
+    WriteFileString(PrintOutput, text, 4);
+    WriteFileLineEnd(PrintOutput);
+    WriteFileChar(PrintOutput, 'z');
     gResults.push_back(IoResult());
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }
@@ -115,13 +102,13 @@ long SizeOnDisk() {
 // the disk holds; the printer's bytes must be there at once.
 void ByteWriterProgram() {
     Bind();
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     for (int i = 0; i < gCount; ++i) {
-        WriteFileChar(PrintFileSlot, static_cast<uint8_t>('a' + i % 26));
+        WriteFileChar(PrintOutput, static_cast<uint8_t>('a' + i % 26));
         gResults.push_back(IoResult());
         gSizes.push_back(SizeOnDisk());
     }
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }

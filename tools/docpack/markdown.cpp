@@ -416,6 +416,8 @@ private:
         text.push_back(kCr);
         std::vector<size_t> partBytes(parts_.size()), partLines(parts_.size());
         SourcePos overBytes, overLines;  // where the text passes each limit
+        const BlockLayout& limits = LayoutOf(options_.colours.largest);
+        const size_t maxBytes = limits.textAreaSize, maxLines = limits.maxLineEnds;
         for (size_t i = 0; i < body.size(); ++i) {
             const std::vector<uint8_t> bytes =
                 Encode(body[i].line.atoms, [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; });
@@ -423,26 +425,24 @@ private:
             text.push_back(kCr);
             partBytes[body[i].part] += bytes.size() + 1;
             ++partLines[body[i].part];
-            if (text.size() > kTextAreaSize && text.size() - bytes.size() - 1 <= kTextAreaSize) {
-                overBytes = body[i].line.pos;
-            }
-            if (i + 1 == kMaxBodyLineEnds + 1) overLines = body[i].line.pos;
+            if (text.size() > maxBytes && text.size() - bytes.size() - 1 <= maxBytes) overBytes = body[i].line.pos;
+            if (i + 1 == maxLines + 1) overLines = body[i].line.pos;
         }
         const PackOptions& c = options_.colours;
         result_.colours.status = c.status.value_or(Colours{}.status);
         result_.colours.normal = c.normal.value_or(Colours{}.normal);
         result_.colours.highlight = c.highlight.value_or(Colours{}.highlight);
-        if (text.size() > kTextAreaSize) {
+        if (text.size() > maxBytes) {
             sink_.Error("too many bytes", overBytes,
                         "the text is " + WithThousands(text.size()) + " bytes, " +
-                            WithThousands(text.size() - kTextAreaSize) +
-                            " over the 10,000 a reader holds; the largest parts: " + Largest(partBytes, "bytes"));
+                            WithThousands(text.size() - maxBytes) + " over the " + WithThousands(maxBytes) +
+                            " a reader holds; the largest parts: " + Largest(partBytes, "bytes"));
         }
-        if (body.size() > kMaxBodyLineEnds) {
+        if (body.size() > maxLines) {
             sink_.Error("too many lines", overLines,
                         "the text is " + WithThousands(body.size()) + " lines, " +
-                            WithThousands(body.size() - kMaxBodyLineEnds) +
-                            " over the 6,998 a reader holds; the longest parts: " + Largest(partLines, "lines"));
+                            WithThousands(body.size() - maxLines) + " over the " + WithThousands(maxLines) +
+                            " a reader holds; the longest parts: " + Largest(partLines, "lines"));
         }
     }
 

@@ -19,7 +19,7 @@ struct MarkdownOptions {
     int width = 78;                    // wrap width, kMinMarkdownWidth to 80
     std::optional<bool> menu;          // default: at least two level-2 headings
     bool badges = true;                // false: --no-badges, rows of badges left out
-    PackOptions colours;               // only the colours count
+    PackOptions colours;               // only the colours and the largest form count
     bool always = false;               // --markdown: whatever the source's name
 };
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "block_writer.h"
+#include "host/cp437.h"
 #include "markdown_emoji.h"
 #include "markdown_scripts.h"
-#include "platform/host/cp437.h"
 #include "text_utils.h"
 
 namespace docpack::md {

@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/version.h"
+#include "host/block_file.h"
+#include "host/version.h"
 #include "platform/sim/sim.h"
 
 namespace {
 
 const char kUsage[] =
     "docsim [options] FILE [PARAM...]\n"
-    "  FILE           a DocumentBlock: a file of exactly 10,011 bytes, or any file\n"
-    "                 that holds one (a built reader), found by its marker: length\n"
-    "                 byte 5 and \"ZZZZZ\", with TextEnd in the 2 bytes before\n"
+    "  FILE           a DocumentBlock of either form: a file of exactly 10,011 bytes\n"
+    "                 (classic) or 64,016 (large), or any file that holds one (a\n"
+    "                 built reader), found by its marker: length byte 5 and \"ZZZZZ\"\n"
+    "                 (classic) or 7 and \"ZZZZZZZ\" (large), with TextEnd in the 2\n"
+    "                 bytes before\n"
     "  PARAM...       the reader's own command-line parameters (none, one or more)\n"
     "  --display KIND vga (default), ega, cga or mda: the adapter the simulated\n"
     "                 BIOS and ports answer as\n"
@@ -145,7 +148,7 @@ int ParseArguments(int argc, char** argv, sim::SimConfig& config, std::string& f
             std::string value = argv[++i];
             std::string error;
             long long count = 0;
-            if (arg == "--display" && !sim::ParseAdapter(value, config.adapter))
+            if (arg == "--display" && !sim::ParseAdapter(value.c_str(), config.adapter))
                 return Refuse("bad --display " + value + ": use vga, ega, cga or mda");
             if (arg == "--keys" && !sim::ParseKeys(value, config.keys, error)) return Refuse(error);
             if (arg == "--raw") rawPath = value;
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(file, bytes)) return Refuse("cannot read " + file);
     std::string error;
-    if (!sim::FindBlock(bytes, config.block, error)) return Refuse(file + ": " + error);
+    if (!blockfile::Find(bytes, config.block, error)) return Refuse(file + ": " + error);
     if (!config.lpt1Path.empty()) {
         std::ofstream probe(config.lpt1Path, std::ios::binary | std::ios::app);
         if (!probe) return Refuse("cannot write --lpt1 " + config.lpt1Path);
