@@ -199,10 +199,10 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
             atom.byte = '?';  // a byte that was not UTF-8: CheckEncoding has told
         } else if (byte < 0) {
             atom.byte = '?';
-            sink_.Warn("no-cp437", pos, Shown(cp) + " has no code page 437 character: shown as ?");
+            sink_.Warn("no cp437 character", pos, Shown(cp) + " has no code page 437 character: shown as ?");
         } else if (const char standIn = ControlStandIn(byte)) {
             atom.byte = static_cast<uint8_t>(standIn);
-            sink_.Warn("control-glyph", pos,
+            sink_.Warn("control glyph", pos,
                        Shown(cp) + " is the glyph of byte " + std::to_string(byte) +
                            ", a control code of the reader: shown as " + standIn);
         } else {
@@ -303,7 +303,7 @@ void CharMapper::CheckEncoding() {
             continue;
         }
         const uint8_t b = static_cast<uint8_t>(text[i]);
-        sink_.Warn("not-utf8", source_.PosAt(i), "byte 0x" + Hex(b) +
+        sink_.Warn("not UTF-8", source_.PosAt(i), "byte 0x" + Hex(b) +
                                    (b == 0 ? " is no character: shown as ?"
                                            : " is not UTF-8: shown as ?; save the source as UTF-8"));
         ++i;
