@@ -107,6 +107,12 @@ const ReadmeCase kCases[] = {
          "  The contributing page, the docs and\n"
          "  the licence.\n",
          "", true},
+        {"3 addresses: a link in a heading shows its text alone",
+         "## [Docs](https://docs.x.org/tool) and more\n\ntext\n",
+         "{b}══ Docs and more ═══════════════════════{/b}\n"
+         "\n"
+         "  text\n",
+         "", true},
         {"4 keys: a link to a heading shows its key, no digit twice within 23 lines",
          "## Step 2\n\nSee [step 2](#step-2), [the step](#step-2) and [this](#nowhere).\n",
          "{b}══ Step 2 ══════════════════════════════{/b}\n"
