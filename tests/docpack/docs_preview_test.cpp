@@ -40,8 +40,30 @@ std::string ShownLine(const std::vector<uint8_t>& text, size_t start) {
     return row;
 }
 
-// What a link promises: the words after it, up to a double blank or the line end.
-std::string Promise(const std::vector<uint8_t>& text, const LinkRef& link) {
+// The text of a line as shown, from its start up to byte `end`.
+std::string ShownBefore(const std::vector<uint8_t>& text, size_t start, size_t end) {
+    std::vector<uint8_t> part(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end));
+    part.push_back(kCr);
+    return ShownLine(part, 0);
+}
+
+// What a link promises: the words after it (a menu entry), up to a double
+// blank or the line end; for a key after a link's text ("Install [3]"), the
+// word before the key; for a footnote's number ("text[3]"), the note "[3]".
+std::string Promise(const std::vector<uint8_t>& text, const TextIndex& index, const LinkRef& link) {
+    size_t digit = link.position;
+    while (digit > 0 && IsAttributeCode(text[digit - 1])) --digit;
+    size_t bracket = digit > 0 ? digit - 1 : 0;
+    while (bracket > 0 && IsAttributeCode(text[bracket - 1])) --bracket;
+    size_t close = link.position + 1 + link.digits;
+    while (close < text.size() && IsAttributeCode(text[close])) ++close;
+    if (bracket > 0 && text[bracket - 1] == '[' && close < text.size() && text[close] == ']') {
+        size_t ahead = bracket - 1;  // the byte before the '['
+        while (ahead > 0 && IsAttributeCode(text[ahead - 1])) --ahead;
+        if (ahead == 0 || text[ahead - 1] != ' ') return "[" + std::string(1, static_cast<char>(text[digit - 1])) + "]";
+        const std::string words = ShownBefore(text, index.lineStarts[BodyLineAt(index, link.position) - 1], bracket - 1);
+        return words.substr(words.find_last_of(' ') + 1);
+    }
     std::string after = ShownLine(text, link.position);
     const size_t from = after.find_first_not_of(" :.-");
     if (from == std::string::npos) return "";
@@ -108,17 +130,21 @@ protected:
         return rows;
     }
 
-    // Expects row 2 to show the link's target, and that line to hold its promise.
+    // Expects row 2 to show the link's target, and that line (or the two
+    // under it, a box's text) to hold its promise.
     void ExpectLanding(const std::string& keys, const LinkRef& link) {
         ASSERT_TRUE(link.valid);
-        const std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
+        std::string target = ShownLine(text_, index_.lineStarts[link.target - 1]);
         const std::vector<std::string> rows = Screen(keys);
         EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
         if (!landingBefore_.empty()) {
             EXPECT_EQ(rows[1], landingBefore_[static_cast<size_t>(&link - index_.links.data())])
                 << GetParam() << ": keys " << keys << " land elsewhere than before the lines were added";
         }
-        const std::string promise = Promise(text_, link);
+        if (target.find("\xE2\x95\x94") != std::string::npos && link.target + 1 < index_.lastLine) {  // ╔
+            target += " " + ShownLine(text_, index_.lineStarts[link.target]);
+        }
+        const std::string promise = Promise(text_, index_, link);
         EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << BodyLineAt(index_, link.position)
                                       << " names nothing";
         EXPECT_NE(Lower(target).find(Lower(promise)), std::string::npos)
@@ -183,11 +209,19 @@ INSTANTIATE_TEST_SUITE_P(Docs, ShippedDocument, ::testing::Values("docs/guide.tx
 INSTANTIATE_TEST_SUITE_P(Extracted, ShippedDocument, ::testing::Values("extracted docs/guide.txt"),
                          [](const auto&) { return std::string("GuideWithLinesAdded"); });
 
-// The project's README, and one of more than nine sections (two menu pages).
+// The project's README, one of more than nine sections (two menu pages),
+// and three READMEs written as real ones are: titles and badges in HTML,
+// contents lists, footnotes, more than nine sections.
 INSTANTIATE_TEST_SUITE_P(Markdown, ShippedDocument,
-                         ::testing::Values("README.md", "tests/docpack/markdown/library.md"),
+                         ::testing::Values("README.md", "tests/docpack/markdown/library.md",
+                                           "tests/docpack/markdown/lumen.md", "tests/docpack/markdown/quarry.md",
+                                           "tests/docpack/markdown/orbit.md"),
                          [](const auto& info) {
-                             return std::string(info.param).find("library") != std::string::npos ? "Library" : "Readme";
+                             std::string name = info.param;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             name = name.substr(0, name.find('.'));
+                             name[0] = static_cast<char>(name[0] >= 'a' ? name[0] - 32 : name[0]);
+                             return name == "README" ? std::string("Readme") : name;
                          });
 
 }  // namespace

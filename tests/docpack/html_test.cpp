@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block_writer.h"
+#include "markdown.h"
 #include "commands.h"
 #include "extract.h"
 #include "web_page.h"
@@ -79,6 +80,11 @@ TEST(HtmlTest, TitleIsTheHeadersTitleEscaped) {
         ASSERT_TRUE(MakeWebPage(base, BlockOf(c.source), page, error)) << c.source << ": " << error;
         EXPECT_EQ(TitleOf(page), c.title) << c.source;
     }
+    // A README's title row, from its HTML title, is the page's title too.
+    const PackResult readme = PackMarkdown("<h1 align=\"center\">Lumen &amp; co</h1>\n\ntext\n", {});
+    std::string page, error;
+    ASSERT_TRUE(MakeWebPage(base, MakeBlock(readme.text, readme.colours), page, error)) << error;
+    EXPECT_EQ(TitleOf(page), "Lumen &amp; co");
 }
 
 TEST(HtmlTest, BasePagesThatCannotTakeABlockAreRefused) {

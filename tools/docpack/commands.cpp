@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "base.h"
+#include "diagnostics.h"
 #include "block_writer.h"
 #include "extract.h"
 #include "markdown.h"
@@ -24,6 +25,7 @@
 #include "host/version.h"
 #include "markup_lint.h"
 #include "output_file.h"
+#include "source_kind.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
@@ -108,6 +110,10 @@ Checks
   it is still open ({u}{b}x{/u}), a colour of one hex digit (what it was
   read as), a colour whose text cannot be seen, or hardly, on its background
   (on a colour display, or a terminal of 8 colours); colour options too.
+  The first 50 errors are shown, then the warnings: one of a kind in any 10
+  source lines, 50 at most; a last line counts what was left out. A SOURCE
+  that is UTF-16 or UTF-32 text, a program (ELF, MZ, PE) or binary (a NUL in
+  its first 8 KB) is refused in one line saying which; --raw takes it as is.
   extract writes markup that build turns back into the same block byte for
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
@@ -122,8 +128,6 @@ reader).
 )";
 
 namespace {
-
-constexpr size_t kMaxWarningsShown = 50;  // errors are all shown
 
 struct CommandLine {
     std::string command;
@@ -203,47 +207,29 @@ int Usage(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-// Prints every error, then the warnings up to the limit (each group in
-// source order); true when there is no error.
-bool Report(const std::string& sourceName, const PackResult& result, std::ostream& err) {
-    size_t errors = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (d.warning) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++errors;
-    }
-    size_t warningsShown = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (!d.warning || warningsShown == kMaxWarningsShown) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++warningsShown;
-    }
-    const size_t warnings = result.diagnostics.size() - errors;
-    if (warnings > warningsShown) {
-        err << "docpack: " << warnings - warningsShown << " more warnings not shown\n";
-    }
-    if (errors > 0) {
-        err << "docpack: " << errors << (errors == 1 ? " error" : " errors")
-            << " in " << sourceName << "; nothing written\n";
-    }
-    return errors == 0;
-}
-
 // Reads and checks the source for a block of at most the largest form.
 bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in, BlockForm largest,
           PackResult& result, std::ostream& err) {
     std::string source;
     if (!ReadInput(sourcePath, in, source, err)) return false;
+    // Bytes as they stand may be anything; text must be UTF-8.
+    if (const std::string kind = cl.pack.raw ? "" : NoTextKind(source); !kind.empty()) {
+        err << "docpack: " << DisplayName(sourcePath) << " is " << kind
+            << (kind.compare(0, 3, "UTF") == 0 ? ", not UTF-8: save it as UTF-8" : ", not a document source")
+            << "; nothing written\n";
+        return false;
+    }
     PackOptions pack = cl.pack;
     pack.largest = largest;
     if (IsMarkdownSource(cl, sourcePath)) {
         MarkdownOptions options = cl.markdown;
         options.colours = pack;
+        if (sourcePath != "-") options.name = sourcePath.substr(sourcePath.find_last_of('/') + 1);
         result = PackMarkdown(source, options);
     } else {
         result = PackSource(source, pack);
     }
-    return Report(DisplayName(sourcePath), result, err);
+    return Report(DisplayName(sourcePath), result.diagnostics, err);
 }
 
 // Says why a block is large: --large, a named reader of that form, or a text

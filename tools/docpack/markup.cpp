@@ -101,10 +101,11 @@ public:
 
 private:
     void Error(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, false, std::move(message)});
+        DiagnosticSink(result_.diagnostics).Error("", pos, std::move(message));
     }
-    void Warning(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, true, std::move(message)});
+    // Without a kind the message is its own kind.
+    void Warning(SourcePos pos, std::string message, std::string kind = "") {
+        DiagnosticSink(result_.diagnostics).Warn(std::move(kind), pos, std::move(message));
     }
 
     void Emit(uint8_t byte, SourcePos pos) {
@@ -329,7 +330,7 @@ private:
             return;
         }
         slot = value;
-        for (const std::string& w : ColourWarnings(word, arg, value, true)) Warning(pos, w);
+        for (const std::string& w : ColourWarnings(word, arg, value, true)) Warning(pos, w, "colour");
     }
 
     // ---- After the whole source is read ------------------------------------

@@ -78,11 +78,11 @@ void AttributeLint::Close(char kind, SourcePos pos) {
         if (open_[k].kind != kind) continue;
         if (k + 1 < open_.size()) {
             const Opened& inner = open_.back();
-            warnings_.push_back({pos, true, std::string("{/") + kind + "} closes {" + kind + "} while {" +
-                                                inner.kind + "}, opened after it at " + std::to_string(inner.pos.line) +
-                                                ":" + std::to_string(inner.pos.column) +
-                                                ", is still open: on screen both end here; close {/" + inner.kind +
-                                                "} first"});
+            DiagnosticSink(warnings_).Warn(
+                "highlight closed out of order", pos,
+                std::string("{/") + kind + "} closes {" + kind + "} while {" + inner.kind + "}, opened after it at " +
+                    std::to_string(inner.pos.line) + ":" + std::to_string(inner.pos.column) +
+                    ", is still open: on screen both end here; close {/" + inner.kind + "} first");
         }
         open_.erase(open_.begin() + static_cast<long>(k));
         return;
@@ -100,8 +100,9 @@ void AttributeLint::TextEnds() {
 
 void AttributeLint::LeftOpen(const std::string& where) {
     for (const Opened& o : open_) {
-        warnings_.push_back({o.pos, true, std::string("{") + o.kind + "} is still open " + where +
-                                              ": the highlight runs on; close it with {/" + o.kind + "}"});
+        DiagnosticSink(warnings_).Warn("highlight left open", o.pos,
+                                       std::string("{") + o.kind + "} is still open " + where +
+                                           ": the highlight runs on; close it with {/" + o.kind + "}");
     }
     open_.clear();
 }
