@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Inputs each target must have run: the project's goals. The longest inputs
 # are CMakeLists.txt's max_len (a large block; its text and keys).
 declare -A goal=([block]=10000000 [reading]=10000000 [docpack]=5000000 [decoder]=10000000 [webkeys]=10000000)
-declare -A max_len=([block]=64016 [reading]=66000 [decoder]=2048)
+declare -A max_len=([block]=64016 [reading]=66000 [docpack]=16000 [decoder]=2048)
 
 failing_inputs() { ls "$1" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true; }
 
@@ -25,7 +25,7 @@ run_libfuzzer() {
   local fuzzer=$build/tests/fuzz/fuzz_$target
   [ -x "$fuzzer" ] || { echo "fuzz: no target $target ($fuzzer)"; exit 2; }
   "$fuzzer" -fork="$workers" -ignore_crashes=1 -max_total_time="$seconds" -runs="${goal[$target]:-10000000}" \
-    -max_len="${max_len[$target]:-12000}" -dict="$here/$target.dict" -artifact_prefix="$work/" \
+    -max_len="${max_len[$target]}" -dict="$here/$target.dict" -artifact_prefix="$work/" \
     -print_final_stats=1 -timeout=20 "$work/corpus" "$here/corpus/$target" 2>&1 |
     tee "$work/last.log" | grep -E '^#[0-9]+: |^INFO: (exiting|fuzzed for)|crash' || true
   runs=$(grep -oE '^#[0-9]+:' "$work/last.log" | tail -1 | tr -d '#:')

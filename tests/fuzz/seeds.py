@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed inputs: the shipped documents and small
 fixtures, as blocks, as sources and as reading runs with key scripts.
-Usage: seeds.py DOCPACK (a built docpack); run from the repository root.
+Usage: seeds.py DOCPACK [TARGET...] (a built docpack; the targets whose seeds
+to write, all by default); run from the repository root.
 Regression inputs (regress-*) are kept by hand and never rewritten here."""
+import base64
+import glob
 import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 CORPUS = 'tests/fuzz/corpus'
 DOCPACK = sys.argv[1]
+TARGETS = sys.argv[2:] or ['block', 'docpack', 'reading', 'decoder']
 
 
 def block(text, text_end=None, colours=(0x90, 0x1F, 0x1B)):
@@ -37,6 +42,8 @@ def packed(source, *options):
 
 
 def write(target, name, data):
+    if target not in TARGETS:
+        return
     os.makedirs(os.path.join(CORPUS, target), exist_ok=True)
     open(os.path.join(CORPUS, target, name), 'wb').write(data)
 
@@ -68,31 +75,77 @@ for name, data in {
 }.items():
     write('block', name, data)
 
-# Sources: byte 0 bit 0 --raw, bit 1 colour options from bytes 1-3.
-def source(flags, text, colours=b'\x9f\x1f\x1b'):
-    return bytes([flags]) + colours + text
+# Sources: byte 0 bit 0 --raw, bit 1 colour options from bytes 1-3, bit 2 a
+# block's text (bit 3: a file to extract from), bit 3 Markdown (bits 4-5 the
+# header kind, 6-7 the menu, byte 1 the wrap width); byte 4 bit 0 a large
+# block allowed, bit 1 --large, bit 2 --no-badges, bit 3 the first line the
+# --title, bit 4 a file name.
+LARGEST, LARGE, NO_BADGES, TITLE, NAMED = 1, 2, 4, 8, 16
+def source(flags, text, colours=b'\x9f\x1f\x1b', more=0):
+    return bytes([flags]) + colours + bytes([more]) + text
 
+def markdown(flags, text, width=48, more=0):
+    return source(8 | flags, text, bytes([width - 30]) + b'\x1f\x1b', more)
+
+# A web page as docpack html makes one: its program packed, block and all.
+def page(program):
+    return (b'<!DOCTYPE html><title>T</title><script id="docreader-wasm" type="application/octet-stream">' +
+            base64.b64encode(zlib.compress(program, 9)) + b'</script>')
+
+guide_source = open('docs/guide.txt', 'rb').read()
+html = ('<h1 align="center"><img src="logo.svg" alt="Logo"><br>Name</h1>\n\n'
+        '<p align="center"><a href="https://ci.example.org"><img src="b.svg" alt="build"></a> '
+        '<img src="v.svg" alt=""></p>\n\n<details><summary>More</summary>\n\n- <kbd>Ctrl</kbd>\n\n</details>\n\n'
+        '<table><tr><th>a</th><td align="right">b</td></tr></table>\n\n<a name="x"></a>\n## Two\n\n'
+        'Text with <b>bold</b>, <code>code</code>, <sup>1</sup>, <br> &amp; &#x1F680; <!-- gone -->\n\n'
+        '<pre>\npre\ttab\n</pre>\n<dl><dt>term</dt><dd>it</dd></dl><ul><li>one<ol><li>two</li></ol></li></ul>\n')
+features = ('# Title :tada:\n\n[![ci](https://img.example.org/ci.svg)](https://ci.example.org) '
+            '[![v](v.svg)](https://pkg.example.org)\n\n> [!WARNING]\n> Mind the gap.\n\n'
+            '## Scripts\n\nПривет, Ελληνικά, 日本語, 🚀 👍🏽 🇩🇪 1️⃣ 👨‍👩‍👧, “quotes” — and… ok\n\n'
+            '## Notes\n\nA claim[^1] and ~~struck~~ text, - [x] done, <https://example.org/a/very/long/address>.\n\n'
+            '- [ ] to do\n- [x] done\n\n[^1]: The note.\n\n[back](#title) [scripts](#scripts)\n')
 for name, data in {
-    'guide': source(0, open('docs/guide.txt', 'rb').read()),
+    'guide': source(0, guide_source),
     'notes-with-colours': source(2, open('docs/notes.txt', 'rb').read()),
-    'raw-guide': source(1, open('docs/guide.txt', 'rb').read()),
+    'raw-guide': source(1, guide_source),
     'markup': source(0, 'fA title\n{#top}Menu: 1{link #a} 2{link 3}\n{u}under{/u} {b}bold{/b} {i}it{/i} '
                         '{x8A} {{ }\n{#a}anchor ─┼─ é\tTab\n{status 9F}{normal 1E}{highlight 0x1B}'.encode()),
     'unterminated-end': source(0, b'#T\r\nline\r\nlast{end}ignored'),
     'errors': source(0, b'#T{b}x\n{link 0}{link 99}{bad}{x}{link #none}{#a}{#a}\xff\x80{\n\x0f\x01\xe2\x99\xaa'),
     'raw-links': source(1, b'pRaw\n\x0f2 to two\n\x0f1\x03x\x04\r\n\x0f\n'),
-    # bit 3: Markdown (bits 4-5 header kind, 6-7 menu, byte 1 width)
-    'markdown-readme': source(8 | 0x10, open('README.md', 'rb').read(), b'\x30\x1f\x1b'),
+    'lint': source(0, '#T\n{b}open\n\n{u}{b}x{/u}{/b} “curly” — – … \u00a0 {status 1}{normal 11}{highlight 77}\n'.encode()),
+    'no-text-utf16': source(0, '#T\nline\n'.encode('utf-16')),
+    'no-text-elf': source(0, b'\x7fELF\x02\x01\x01' + bytes(40)),
+    # More text than a classic block holds.
+    'large-markup': source(0, b'#Long\n' + b'A line of plain text, long enough to fill.\n' * 250, more=LARGEST),
+    'large-asked': source(0, b'#T\nshort\n', more=LARGEST | LARGE),
+    'markdown-readme': source(8 | 0x10, open('README.md', 'rb').read(), b'\x30\x1f\x1b', LARGEST),
     'markdown-small': source(8 | 0x20 | 0x40, '# Title\n\nSome *text* and `code`, a [link](#two).\n\n'
                              '## One\n\n- item\n- item two\n\n> quote\n\n```\ncode\tblock\n```\n\n'
                              '## Two\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n---\n\n1. first\n2. second\n'
                              .encode(), b'\x00\x1f\x1b'),
+    'markdown-html': markdown(0x10, html.encode()),
+    'markdown-features': markdown(0x40, features.encode(), 78, NAMED),
+    'markdown-title-no-badges': markdown(0x20, b'--title \xf0\x9f\x9a\x80 \xd0\x9f\xd1\x80\xd0\xb8 {x}\n' +
+                                         features.encode(), 30, TITLE | NO_BADGES | NAMED),
     # bit 2: a block's text, extracted and built again
     'extract-guide': source(4, guide, b'\x90\x1f\x1b'),
     'extract-odd-bytes': source(4, picks + b'{\x00\xff\x0f\x0f12\x0f0\x0f99999\x03\x0f\x043x\ttab}\r\x0a\x01',
                                 b'\x07\x70\x0f'),
+    'extract-large-text': source(4, b'#T\r' + b'\x0f1 one\r' * 1500, b'\x90\x1f\x1b', LARGE),
+    # bits 2 and 3: a file extract reads, a block or a web page
+    'extract-file-block': source(12, guide_block),
+    'extract-file-page': source(12, page(b'\x00asm' + notes_block + b'\x01' * 64)),
+    'extract-file-large-page': source(12, page(large_block(b'fLarge\rtext\r'))),
 }.items():
     write('docpack', name, data)
+
+# The fixture READMEs, each with other options.
+for k, path in enumerate(sorted(glob.glob('tests/docpack/markdown/*.md'))):
+    flags = [0, 0x10, 0x20 | 0x40, 0x80, 0x10 | 0x40, 0x20][k % 6]
+    more = [LARGEST, 0, NO_BADGES, NAMED, LARGEST | LARGE, TITLE][k % 6]
+    write('docpack', 'markdown-' + os.path.basename(path)[:-3], markdown(flags, open(path, 'rb').read(),
+                                                                          [78, 60, 80, 40, 72, 30][k % 6], more))
 
 # Reading runs: an 8-byte head (adapter, printer, colour parameter, old
 # OUTFILE, disk room, colours, text length), the text, then key bytes.
@@ -137,8 +190,8 @@ for name, data in {
     'unterminated-ctrl-break': run(b'pT\rA\rB', adapter=0) + keys(PGDN, 'break'),
     'bad-colour-parameter': run(b'x\r', colour=250),
     'empty-body-print': run(b'fOnly a title\r') + keys('PFSn\r', 'PFWn\ry', '\x1b'),
-    # The README's text with one more blank line, an even length, and printing.
-    'large-readme-end-find-export': run(b'f' + readme[1:] + b'\r') + keys(END, UP, 'Ftidewater\r', 'PFWy\r', HOME, PGDN, '\x1b'),
+    # The README's text, printable, with blank lines to an even length.
+    'large-readme-end-find-export': run(b'f' + readme[1:] + b'\r' * (2 - len(readme) % 2)) + keys(END, UP, 'Ftidewater\r', 'PFWy\r', HOME, PGDN, '\x1b'),
 }.items():
     write('reading', name, data)
 
