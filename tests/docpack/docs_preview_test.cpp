@@ -25,7 +25,7 @@ namespace {
 std::string ShownLine(const std::vector<uint8_t>& text, size_t start) {
     std::string row;
     int column = 0;
-    for (size_t i = start; i < text.size() && text[i] != kCr && column < kScreenColumns; ++i) {
+    for (size_t i = start; i < text.size() && text[i] != kLineEnd && column < kScreenColumns; ++i) {
         const uint8_t b = text[i];
         if (b == kLinkCode) {
             while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
@@ -43,7 +43,7 @@ std::string ShownLine(const std::vector<uint8_t>& text, size_t start) {
 // The text of a line as shown, from its start up to byte `end`.
 std::string ShownBefore(const std::vector<uint8_t>& text, size_t start, size_t end) {
     std::vector<uint8_t> part(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end));
-    part.push_back(kCr);
+    part.push_back(kLineEnd);
     return ShownLine(part, 0);
 }
 

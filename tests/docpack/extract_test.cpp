@@ -31,7 +31,7 @@ std::string ReadFile(const std::string& path) {
 std::vector<uint8_t> LineText(const std::vector<uint8_t>& text, const TextIndex& index, size_t line) {
     const size_t start = index.lineStarts[line - 1];
     size_t end = start;
-    while (end < text.size() && text[end] != kCr) ++end;
+    while (end < text.size() && text[end] != kLineEnd) ++end;
     return std::vector<uint8_t>(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end));
 }
 

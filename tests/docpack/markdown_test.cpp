@@ -186,7 +186,7 @@ std::vector<std::string> LinesOf(const std::vector<uint8_t>& text) {
     const TextIndex index = IndexText(text);
     for (size_t k = 0; k < index.lastLine; ++k) {
         std::string line;
-        for (size_t i = index.lineStarts[k]; i < text.size() && text[i] != kCr; ++i) {
+        for (size_t i = index.lineStarts[k]; i < text.size() && text[i] != kLineEnd; ++i) {
             if (text[i] == kLinkCode) {
                 while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
             } else if (!IsAttributeCode(text[i])) {

@@ -253,7 +253,7 @@ void SayForm(BlockForm form, const PackResult& r, const CommandLine& cl, const s
 std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t width) {
     std::string out;
     size_t shown = 0;
-    for (size_t i = from; i < text.size() && text[i] != kCr && shown < width; ++i) {
+    for (size_t i = from; i < text.size() && text[i] != kLineEnd && shown < width; ++i) {
         const uint8_t b = text[i];
         if (b == kLinkCode) {
             while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
@@ -272,7 +272,7 @@ std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t wi
 std::string TitleRow(const std::vector<uint8_t>& text) {
     std::string out;
     size_t column = 1;
-    for (size_t i = 1; i < text.size() && text[i] != kCr && column < 80; ++i) {
+    for (size_t i = 1; i < text.size() && text[i] != kLineEnd && column < 80; ++i) {
         const size_t width = text[i] == kTab ? 8 : 1;
         for (size_t k = 0; k < width && column < 80; ++k, ++column) out += text[i] == kTab ? " " : cp437::Utf8(text[i]);
     }

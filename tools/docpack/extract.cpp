@@ -93,7 +93,7 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
             out += "{#" + names[line - 1] + "}";
         }
         const uint8_t b = text[i];
-        if (b == kCr) {
+        if (b == kLineEnd) {
             out += '\n';
         } else if (const char* markup = AttributeMarkup(b)) {
             out += markup;
@@ -119,7 +119,7 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
     if (colours.highlight != defaults.highlight) {
         tail += "{highlight " + Hex(colours.highlight) + "}";
     }
-    if (!text.empty() && text.back() != kCr) {
+    if (!text.empty() && text.back() != kLineEnd) {
         out += tail + "{end}\n";
     } else if (!tail.empty()) {
         out += tail + "{end}\n";
@@ -135,7 +135,7 @@ bool WriteRawSource(const std::vector<uint8_t>& text, std::string& out, std::str
                     " cannot be carried by --raw (LF is a line end there); extract without --raw";
             return false;
         }
-        out += text[i] == kCr ? '\n' : static_cast<char>(text[i]);
+        out += text[i] == kLineEnd ? '\n' : static_cast<char>(text[i]);
     }
     return true;
 }

@@ -36,7 +36,7 @@ std::string NameFromWords(const std::vector<uint8_t>& text, size_t start) {
         (word.find_first_not_of("0123456789") == std::string::npos ? numbers : words).push_back(word);
         word.clear();
     };
-    for (size_t i = start; i < text.size() && text[i] != kCr; ++i) {
+    for (size_t i = start; i < text.size() && text[i] != kLineEnd; ++i) {
         if (text[i] == kLinkCode) {
             endWord();
             while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;

@@ -413,7 +413,7 @@ private:
         std::vector<uint8_t>& text = result_.text;
         text.push_back(static_cast<uint8_t>(options_.header));
         for (char c : TitleBytes()) text.push_back(static_cast<uint8_t>(c));
-        text.push_back(kCr);
+        text.push_back(kLineEnd);
         std::vector<size_t> partBytes(parts_.size()), partLines(parts_.size());
         SourcePos overBytes, overLines;  // where the text passes each limit
         const BlockLayout& limits = LayoutOf(options_.colours.largest);
@@ -422,7 +422,7 @@ private:
             const std::vector<uint8_t> bytes =
                 Encode(body[i].line.atoms, [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; });
             text.insert(text.end(), bytes.begin(), bytes.end());
-            text.push_back(kCr);
+            text.push_back(kLineEnd);
             partBytes[body[i].part] += bytes.size() + 1;
             ++partLines[body[i].part];
             if (text.size() > maxBytes && text.size() - bytes.size() - 1 <= maxBytes) overBytes = body[i].line.pos;

@@ -55,7 +55,7 @@ char ControlStandIn(int byte) {
         case kItalicOff: return '<';
         case kTab: return 'o';
         case kUnderlineOn: case kUnderlineOff: case kBoldOff: case kBoldOn:
-        case kCr: case kLinkCode: return '?';
+        case kLineEnd: case kLinkCode: return '?';
         default: return 0;
     }
 }

@@ -52,7 +52,7 @@ constexpr ControlGlyph kControlGlyphs[] = {
     {kItalicOff, "the italic-off code", "write {/i} to end italics", true},
     {kLinkCode, "the link code", "write {link N} or {link #name} for a link", true},
     {kTab, "a tab", "type a tab character for one", false},
-    {kCr, "a line end", "end the line instead", false},
+    {kLineEnd, "a line end", "end the line instead", false},
 };
 
 const ControlGlyph* FindControlGlyph(uint8_t byte) {
@@ -110,12 +110,12 @@ private:
 
     void Emit(uint8_t byte, SourcePos pos) {
         items_.push_back({byte, pos, -1});
-        if (byte == kCr) lineEnded_ = true;
+        if (byte == kLineEnd) lineEnded_ = true;
         if (byte != ' ' && byte != kTab) lineHasText_ = true;
     }
     void EmitLineEnd(SourcePos pos) {
         lint_.LineEnd(!lineHasText_);
-        Emit(kCr, pos);
+        Emit(kLineEnd, pos);
         lineHasText_ = false;
         ++line_;
         column_ = 1;
@@ -133,7 +133,7 @@ private:
             if (b == '\n' || (b == '\r' && i + 1 < src_.size() && src_[i + 1] == '\n')) {
                 if (b == '\r') ++i;
                 EmitLineEnd(pos);
-            } else if (b == kCr) {
+            } else if (b == kLineEnd) {
                 EmitLineEnd(pos);
             } else {
                 Emit(b, pos);
@@ -336,8 +336,8 @@ private:
     // ---- After the whole source is read ------------------------------------
 
     void Resolve() {
-        if (!options_.raw && !ended_ && !items_.empty() && items_.back().byte != kCr) {
-            items_.push_back({kCr, {line_, column_}, -1});  // the missing final line end
+        if (!options_.raw && !ended_ && !items_.empty() && items_.back().byte != kLineEnd) {
+            items_.push_back({kLineEnd, {line_, column_}, -1});  // the missing final line end
         }
         const bool header = !items_.empty() && IsHeaderByte(items_.front().byte);
         // Body line of every item (0: the header): line ends counted before it.
@@ -348,7 +348,7 @@ private:
             lineOf[k] = header ? lineEnds : lineEnds + 1;
             if (k == items_.size() || items_[k].link >= 0) continue;
             bytes.push_back(items_[k].byte);
-            if (items_[k].byte == kCr) ++lineEnds;
+            if (items_[k].byte == kLineEnd) ++lineEnds;
         }
         ResolveAnchors(header, lineOf);
         ResolveLinks(lineOf, IndexText(bytes).lastLine);
@@ -456,7 +456,7 @@ private:
             size_t seen = 0;
             size_t over = index.lineStarts.back();  // the unterminated last line
             for (size_t i = index.bodyStart; i < text.size(); ++i) {
-                if (text[i] == kCr && ++seen == limits.maxLineEnds + 1u) {
+                if (text[i] == kLineEnd && ++seen == limits.maxLineEnds + 1u) {
                     over = i;
                     break;
                 }
@@ -486,11 +486,11 @@ private:
             }
         }
         CheckBodyWidths(text, index, at);
-        if (index.menuPicks.size() == static_cast<size_t>(kMaxMenuPicks)) {
+        if (index.menuPicks.size() == static_cast<size_t>(kMenuPickSize)) {
             size_t inPickLines = 0;
             for (const LinkRef& link : index.links) {
                 if (BodyLineAt(index, link.position) > kMenuPickLines) break;
-                if (++inPickLines == kMaxMenuPicks + 1) {
+                if (++inPickLines == kMenuPickSize + 1) {
                     Warning(at(link.position),
                             "a tenth link code in body lines 1-99: it works as a link, but only "
                             "the first nine are menu picks (Alt-1..Alt-9)");
@@ -517,7 +517,7 @@ private:
         bool warned = false;
         for (size_t i = index.bodyStart; i < text.size(); ++i) {
             const uint8_t b = text[i];
-            if (b == kCr) {
+            if (b == kLineEnd) {
                 width = 0;
                 warned = false;
                 continue;

@@ -53,7 +53,7 @@ std::string PageTitle(const std::vector<uint8_t>& text) {
     const TextIndex index = IndexText(text);
     std::string title;
     if (index.hasHeader) {
-        for (size_t i = 1; i < text.size() && text[i] != kCr; ++i)
+        for (size_t i = 1; i < text.size() && text[i] != kLineEnd; ++i)
             title += text[i] == kTab ? std::string(" ") : cp437::Utf8(text[i]);
     }
     const size_t first = title.find_first_not_of(' ');
