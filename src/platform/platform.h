@@ -59,6 +59,10 @@ bool PollKey(bool polling);
 uint16_t WaitKey();
 // Waits without reading the keyboard.
 void PauseMs(uint16_t milliseconds);
+// The screen cell of the click that the latest WaitKey gave as the extended
+// key kScanPointer (common/keys.h): column low, row high, both 1-based; 0
+// when there was none.
+uint16_t PointerCell();
 
 // ---- Raw files -----------------------------------------------------------------
 // Each returns a DOS error code, 0 for success. Names are NUL-terminated; the

@@ -28,6 +28,7 @@ ViewerState theViewer;
 
 constexpr uint8_t kTitleTabWidth = 8;
 
+
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
 
@@ -79,16 +80,18 @@ void Print(ViewerState& s, uint8_t) {
     DrawStatusLine(theIndex);
 }
 
+void Point(ViewerState& s, uint8_t) { HandleClick(theIndex, s); }
+
 // ---- Key tables ------------------------------------------------------------------
 // Looked up by the upper-cased code: other PC keys whose codes upper-case to
 // one of these (Alt-D, Alt-F9, Shift-F5, ...) act the same on purpose.
 
 // What a key runs: an index into kActions; an entry of the tables is 2 bytes.
 enum Action : uint8_t { kMoveDown, kMoveUp, kPageDown, kPageUp, kGoHome, kGoEnd, kHelp, kMenuPick,
-                        kDigitLink, kSearch, kQuit, kPrint };
+                        kDigitLink, kSearch, kQuit, kPrint, kPoint };
 
-void (*const kActions[])(ViewerState&, uint8_t) = {MoveDown, MoveUp, PageDown, PageUp, GoHome, GoEnd,
-                                                   Help,     MenuPick, DigitLink, Search, Quit, Print};
+void (*const kActions[])(ViewerState&, uint8_t) = {MoveDown, MoveUp,   PageDown,  PageUp, GoHome, GoEnd, Help,
+                                                   MenuPick, DigitLink, Search,   Quit,   Print,  Point};
 
 struct KeyBinding {
     uint8_t code;
@@ -120,6 +123,7 @@ const KeyBinding kNavigationTable[] = {
     Bind(Alt(4), kMenuPick, 4), Bind(Alt(5), kMenuPick, 5), Bind(Alt(6), kMenuPick, 6),
     Bind(Alt(7), kMenuPick, 7), Bind(Alt(8), kMenuPick, 8), Bind(Alt(9), kMenuPick, 9),
     Bind(kScanAlt0, kMenuPick, 0),
+    Bind(kScanPointer, kPoint),  // last: the keys above are found without passing it
 };
 
 // Plain keys other than Space.
@@ -142,12 +146,16 @@ constexpr uint8_t CountOf(const KeyBinding (&)[N]) {
     return static_cast<uint8_t>(N);
 }
 
+}  // namespace
+
 void HandleKey(ViewerState& s) {
     const bool navigation = Program.ExtendedKey || s.CurrentKey == kSpaceKey;
     const KeyBinding* binding = navigation ? FindBinding(kNavigationTable, CountOf(kNavigationTable), s.CurrentKey)
                                            : FindBinding(kCommandTable, CountOf(kCommandTable), s.CurrentKey);
     if (binding != nullptr) kActions[binding->action >> 4](s, static_cast<uint8_t>(binding->action & 0x0F));
 }
+
+namespace {
 
 // ---- Start-up --------------------------------------------------------------------
 

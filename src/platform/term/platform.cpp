@@ -102,6 +102,9 @@ uint16_t WaitKey() {
     return static_cast<uint16_t>(scan << 8);
 }
 
+// The terminal reports no clicks yet.
+uint16_t PointerCell() { return 0; }
+
 // Keys typed meanwhile stay in the terminal's input for the next read.
 void PauseMs(uint16_t milliseconds) {
     term::Present(TheTerminal());

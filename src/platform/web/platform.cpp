@@ -228,6 +228,9 @@ uint16_t WaitKey() {
     return static_cast<uint16_t>(key);
 }
 
+// The page reports no clicks yet.
+uint16_t PointerCell() { return 0; }
+
 void PauseMs(uint16_t milliseconds) { JsPause(milliseconds); }
 
 // ---- Raw files ---------------------------------------------------------------
