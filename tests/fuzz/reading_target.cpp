@@ -7,19 +7,16 @@
 // 25 is the status row; every export and printer job that completes is the
 // range computed from the block; the run ends within a bound of platform
 // operations.
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "platform/sim/sim.h"
 #include "reference.h"
+#include "support/files.h"
 
 namespace {
 
@@ -130,35 +127,9 @@ void TraceDifference(const std::string& got, const std::string& expected, int ra
 }
 
 // The export folder, emptied before each run; removed when the process ends.
-std::string gFolder;
-
-void EmptyFolder() {
-    if (DIR* dir = opendir(gFolder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.' || (entry->d_name[1] != 0 && entry->d_name[1] != '.'))
-                unlink((gFolder + "/" + entry->d_name).c_str());
-        }
-        closedir(dir);
-    }
-}
-
-const std::string& Folder() {
-    if (gFolder.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/reading-fuzz-XXXXXX";
-        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "no temporary folder in %s", pattern.c_str());
-        gFolder = pattern;
-        std::atexit([] {
-            EmptyFolder();
-            rmdir(gFolder.c_str());
-        });
-    }
-    return gFolder;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+const support::TempDir& ExportFolder() {
+    static const support::TempDir folder("reading-fuzz");
+    return folder;
 }
 
 std::string RowOf(const uint8_t* page, int row) {
@@ -259,7 +230,7 @@ struct Checker {
     // A closed export holds one of the job's possible ranges, whole unless
     // a write fell short or a typed-ahead key may have cancelled the job.
     void FileClosed(const std::string& name, const std::string& path, bool complete) {
-        const std::string written = ReadFile(path);
+        const std::string written = support::ReadFile(path);
         bool prefix = false;
         const auto job = [&](uint32_t from, uint32_t to, bool codes) { return fuzz::Export(doc, from, to, codes); };
         if (IsAJob(written, job, prefix)) {
@@ -315,13 +286,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (head.colourParam) config.params = {head.param};
     config.keys = ReadKeys(data + kHeadBytes + textLength, size - kHeadBytes - textLength);
     if (Tracing()) TraceKeys(config.keys);
-    config.dir = Folder();
+    config.dir = ExportFolder().path;
     config.printer = head.printer;
     config.fullAfter = head.diskRoom;
     config.opLimit = kOpsPerKey;
     config.runLimit = kOpsPerKey * (config.keys.size() + 1);
 
-    EmptyFolder();
+    ExportFolder().Empty();
     if (head.oldExport) std::ofstream(config.dir + "/OUTFILE") << "an earlier export\r\n";
     Checker checker(doc);
     for (const sim::SimKey& key : config.keys) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/term/terminal.h"
+#include "support/files.h"
 
 // The core's break handling; no test here reaches it.
 [[noreturn]] void HandleBreak() { _exit(3); }
@@ -69,7 +70,7 @@ int RunOnTerminal(Body body, std::string* shown = nullptr) {
 TEST(WaitForInput, AResizeJustBeforeTheWaitEndsIt) {
     int result = RunOnTerminal([] {
         term::Terminal& t = term::TheTerminal();
-        t.video = term::InitialVideoState(term::Adapter::Vga);
+        t.display.Reset(term::Adapter::Vga);
         const char* error = nullptr;
         if (!term::StartTerminal(t, error)) return 2;
         term::GatherKeys(t);  // nothing typed: the last key read before the wait
@@ -88,7 +89,7 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
     int result = RunOnTerminal(
         [] {
             term::Terminal& t = term::TheTerminal();
-            t.video = term::InitialVideoState(term::Adapter::Vga);
+            t.display.Reset(term::Adapter::Vga);
             const char* error = nullptr;
             if (!term::StartTerminal(t, error)) return 2;
             term::Present(t);
@@ -108,9 +109,8 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
 // A fatal signal while an export is being written removes the export, which
 // is not whole, and ends the printer command of a job under way.
 TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
-    char pattern[] = "/tmp/term-signal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const support::TempDir temp("term-signal");
+    const std::string dir = temp.path;
     const std::string script = dir + "/printer";
     {
         FILE* f = std::fopen(script.c_str(), "w");
@@ -121,7 +121,7 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
     }
     int result = RunOnTerminal([&] {
         term::Terminal& t = term::TheTerminal();
-        t.video = term::InitialVideoState(term::Adapter::Vga);
+        t.display.Reset(term::Adapter::Vga);
         const char* error = nullptr;
         if (!term::StartTerminal(t, error)) return 2;
         t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(("|" + script).c_str()));
@@ -144,7 +144,6 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
     ASSERT_EQ(std::fscanf(f, "%d", &pid), 1);
     std::fclose(f);
     EXPECT_NE(kill(pid, 0), 0) << "the printer command still runs (or was never reaped)";
-    (void)std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

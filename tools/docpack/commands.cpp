@@ -20,8 +20,8 @@
 #include "extract.h"
 #include "markdown.h"
 #include "markup.h"
-#include "platform/host/cp437.h"
-#include "platform/host/version.h"
+#include "host/cp437.h"
+#include "host/version.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
@@ -37,7 +37,7 @@ const char kHelp[] =
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
       byte and the file mode kept. Without READER, the installed base reader:
-      share/docreader/docreader beside docpack's bin/ folder (in a build
+      lib/docreader/docreader beside docpack's bin/ folder (in a build
       tree: docreader beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
       the source of a block or a reader

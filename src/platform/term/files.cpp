@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/io_result.h"
+#include "platform/platform.h"
 
 namespace term {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host/version.h"
+#include "host/version.h"
 #include "platform/platform.h"
 #include "platform/term/terminal.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "docreader: %s\n", reason.c_str());
         return 2;
     }
-    t.video = term::InitialVideoState(adapter);
+    t.display.Reset(adapter);
     t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 void EndProgram(uint8_t exitCode) {
     term::Terminal& t = term::TheTerminal();
     t.files.reset();  // closes outputs, waits for a printer command
-    std::string leftover = term::LeftoverText(t.page, term::Presenter::UnicodeLocale());
+    std::string leftover = term::LeftoverText(t.display, term::Presenter::UnicodeLocale());
     term::StopTerminal(t);
     std::fputs(leftover.c_str(), stdout);
     std::fflush(stdout);
