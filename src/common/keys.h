@@ -26,6 +26,3 @@ constexpr uint8_t kScanCtrlPgDn = 118;
 constexpr uint8_t kScanAlt1 = 120;  // Alt-1 .. Alt-9 are 120 .. 128
 constexpr uint8_t kScanAlt0 = 129;
 constexpr uint8_t kScanCtrlPgUp = 132;
-// No key of the PC's: a pointer click, given as an extended key so that it
-// waits in line with the keys typed; PointerCell says where it was.
-constexpr uint8_t kScanPointer = 255;

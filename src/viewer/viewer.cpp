@@ -123,7 +123,7 @@ const KeyBinding kNavigationTable[] = {
     Bind(Alt(4), kMenuPick, 4), Bind(Alt(5), kMenuPick, 5), Bind(Alt(6), kMenuPick, 6),
     Bind(Alt(7), kMenuPick, 7), Bind(Alt(8), kMenuPick, 8), Bind(Alt(9), kMenuPick, 9),
     Bind(kScanAlt0, kMenuPick, 0),
-    Bind(kScanPointer, kPoint),  // last: the keys above are found without passing it
+    Bind(kPointerScanCode, kPoint),  // last: the keys above are found without passing it
 };
 
 // Plain keys other than Space.
@@ -146,16 +146,13 @@ constexpr uint8_t CountOf(const KeyBinding (&)[N]) {
     return static_cast<uint8_t>(N);
 }
 
-}  // namespace
-
-void HandleKey(ViewerState& s) {
+// Inline in the key loop; HandleKey is the same for a click's word.
+[[gnu::always_inline]] inline void RunKey(ViewerState& s) {
     const bool navigation = Program.ExtendedKey || s.CurrentKey == kSpaceKey;
     const KeyBinding* binding = navigation ? FindBinding(kNavigationTable, CountOf(kNavigationTable), s.CurrentKey)
                                            : FindBinding(kCommandTable, CountOf(kCommandTable), s.CurrentKey);
     if (binding != nullptr) kActions[binding->action >> 4](s, static_cast<uint8_t>(binding->action & 0x0F));
 }
-
-namespace {
 
 // ---- Start-up --------------------------------------------------------------------
 
@@ -204,9 +201,11 @@ void DrawTitleRow(const DocumentIndex& index) {
     for (;;) {
         ShowPosition(index, s);
         s.CurrentKey = UpperCase(GetKey());
-        HandleKey(s);
+        RunKey(s);
     }
 }
+
+void HandleKey(ViewerState& s) { RunKey(s); }
 
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);

@@ -153,8 +153,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool ParseCell(const std::string& text, uint16_t& cell) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
-    const int column = Decimal(text.substr(0, comma), 0, kColumns);
-    const int row = Decimal(text, comma + 1, kRows);
+    const int column = Decimal(text.substr(0, comma), 0, kPageColumns);
+    const int row = Decimal(text, comma + 1, kPageRows);
     if (column < 1 || row < 1) return false;
     cell = static_cast<uint16_t>(column | row << 8);
     return true;
@@ -172,7 +172,7 @@ bool ParseClick(const std::string& tokens, size_t& pos, SimKey& key, std::string
                              : "bad --click " + cell + ": use COL,ROW, a column 1..80 and a row 1..25";
         return false;
     }
-    key.code = kScanPointer;
+    key.code = kPointerScanCode;
     key.extended = true;
     return true;
 }
