@@ -22,8 +22,8 @@ set(DOCREADER_LIB_DIR lib/docreader)
 file(RELATIVE_PATH DOCREADER_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${DOCREADER_LIB_DIR})
 
-# Files other builds add to lib/docreader beside the terminal base reader
-# (the DOS .COM readers), each built by an ALL target; they are data there,
+# Files other builds add to lib/docreader beside the terminal base readers
+# (the DOS readers), each built by an ALL target; they are data there,
 # not programs of this machine:
 #   set_property(GLOBAL APPEND PROPERTY DOCREADER_LIB_FILES <path>...)
 define_property(GLOBAL PROPERTY DOCREADER_LIB_FILES
@@ -79,11 +79,13 @@ function(docreader_install_rules)
   # goes into the program (ncursesw too, see src/platform/term).
   if(NOT DOCREADER_SANITIZE)
     target_link_options(docreader PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(docreader-large PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 
-  # bin/docreader is the base reader itself, through a link.
+  # bin/docreader is the base reader itself, through a link; the large base
+  # reader is only docpack's.
   install(TARGETS docpack docsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(TARGETS docreader RUNTIME DESTINATION ${DOCREADER_LIB_DIR})
+  install(TARGETS docreader docreader-large RUNTIME DESTINATION ${DOCREADER_LIB_DIR})
   install(FILES ${DOCREADER_LINKS}/bin/docreader DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(man1 ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${DOCREADER_MAN_PAGES} DESTINATION ${man1})

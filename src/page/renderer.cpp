@@ -42,7 +42,7 @@ template <class State, class Visitor>
     uint16_t column = 0;    // cells filled so far
     uint16_t runStart = 0;  // the first cell of the run in attribute
 
-    const uint8_t* const text = index.Text;
+    const BlockBytes text = index.Text;
     const uint16_t endPos = index.EndPos;
     uint16_t p = state.DrawPos;
     // p <= endPos (not <): a last line without CR shows its last character.
@@ -53,7 +53,7 @@ template <class State, class Visitor>
             const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
             const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
             const uint16_t n = room < left ? room : left;
-            const uint8_t* const from = text + p;
+            const BlockBytes from = text + p;
             uint8_t* const to = chars + column;
             uint16_t i = 0;
             while (i < n && from[i] > kLastCode) {

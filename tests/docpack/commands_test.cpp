@@ -180,7 +180,7 @@ TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
 TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {
     std::string source = "fT\n";
     for (int i = 0; i < 60; ++i) source += std::string(90, 'w') + "\n";
-    for (int i = 0; i < 65; ++i) source += std::string(75, 'x') + "\n";  // past 10,000 bytes: the one error
+    source += "{bold}\n";  // the one error
     Write("wide.txt", source);
     const Outcome run = Docpack({"check", Path("wide.txt")});
     EXPECT_EQ(run.status, 1);

@@ -30,6 +30,7 @@ struct Head {
     std::string param;
     uint8_t colours[3];   // status, normal, highlight
     size_t textLength;
+    const fuzz::Form* form;
 };
 constexpr size_t kHeadBytes = 8;
 constexpr size_t kMaxKeys = 300;
@@ -54,7 +55,14 @@ Head ReadHead(const uint8_t* d) {
     h.colours[0] = d[3];
     h.colours[1] = d[4];
     h.colours[2] = d[5];
-    h.textLength = (d[6] | d[7] << 8) % (fuzz::kTextAreaBytes + 1);
+    // Lengths up to 10,000 make a classic block; a larger number n stands
+    // for a large block of 2 (n - 10,001) bytes modulo 64,001: every even
+    // length up to 64,000, and the odd ones up to 47,067.
+    const size_t length = d[6] | d[7] << 8;
+    h.form = length <= fuzz::kTextAreaBytes ? &fuzz::kClassic : &fuzz::kLarge;
+    h.textLength = length <= fuzz::kTextAreaBytes
+                       ? length
+                       : (length - fuzz::kTextAreaBytes - 1) * 2 % (fuzz::kLarge.textAreaBytes + 1);
     return h;
 }
 
@@ -276,7 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Head head = ReadHead(data);
     const size_t textLength = head.textLength < size - kHeadBytes ? head.textLength : size - kHeadBytes;
     const std::vector<uint8_t> text(data + kHeadBytes, data + kHeadBytes + textLength);
-    const std::vector<uint8_t> block = fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2]);
+    const std::vector<uint8_t> block =
+        fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2], *head.form);
     if (fuzz::Judge(block.data()) != fuzz::Verdict::Sound) return 0;  // the block target's ground
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
 

@@ -26,7 +26,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-for reader in "$root"/usr/bin/docreader "$root"/usr/bin/docreader-guide "$root"/usr/lib/docreader/docreader; do
+for reader in "$root"/usr/bin/docreader "$root"/usr/bin/docreader-guide "$root"/usr/lib/docreader/docreader \
+              "$root"/usr/lib/docreader/docreader-large; do
   libraries=$(ldd "$reader" | awk '{print $1}' | grep -vE '^(linux-vdso|libc|libm|/lib64/ld-linux|ld-linux)' || true)
   [[ -z $libraries ]] || fail "$(basename "$reader") links $libraries"
 done

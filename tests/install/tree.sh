@@ -24,6 +24,12 @@ printf '#Installed\nThe text of an installed reader.\n' >doc.txt
 screen=$("$root/usr/bin/docsim" r)
 [[ $screen == *"Installed"* && $screen == *"The text of an installed reader."* ]] ||
   fail "docsim shows: $screen"
+# A text the classic block cannot hold goes into the installed large reader.
+awk 'BEGIN { print "#Large"; for (i = 1; i <= 1500; ++i) print "line " i " of a document of real size" }' >big.txt
+"$root/usr/bin/docpack" patch big.txt -o big 2>"$scratch/big.err" || fail "installed docpack patch of a large text"
+grep -q 'a large block' "$scratch/big.err" || fail "docpack did not say it chose the large block: $(cat "$scratch/big.err")"
+screen=$("$root/usr/bin/docsim" --keys End big)
+[[ $screen == *"line 1500 of a document of real size"* ]] || fail "the large reader's last page: $screen"
 # The old form names the reader; the shipped readers carry the base's code.
 "$root/usr/bin/docpack" patch "$root/usr/bin/docreader-guide" doc.txt -o r2 || fail "docpack patch READER"
 cmp -s r r2 || fail "patching the guide and the base reader gave different readers"

@@ -28,8 +28,9 @@ namespace {
 
 const char kUsage[] =
     "dosrun [options] PROGRAM.COM [PARAM...]\n"
-    "  PROGRAM.COM     the DOS program to run (a .COM image); PARAM... its command-line parameters, each\n"
-    "                  after a blank as DOS passes them: 126 characters in all at most\n"
+    "  PROGRAM.COM     the DOS program to run (a .COM image, or an .EXE: MZ first, any size); PARAM... its\n"
+    "                  command-line parameters, each after a blank as DOS passes them: 126 characters in\n"
+    "                  all at most\n"
     "  --machine KIND  vga (default; DOSBox machine=vgaonly), ega, cga or mda (machine=hercules)\n"
     "  --keys TOKENS   the keys typed, in order, as one argument: docsim's key tokens (docsim --help)\n"
     "  --attrs         after the text of the screen, its attribute bytes, as docsim prints them\n"
@@ -365,8 +366,8 @@ int main(int argc, char** argv) {
     for (size_t n = 0; n < images.size(); ++n) {
         const std::string& program = options.programs[n];
         if (!ReadFile(program, images[n])) return Refuse("cannot read " + program);
-        if (images[n].empty() || images[n].size() > kMaxComBytes)
-            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes)");
+        if (images[n].empty() || (images[n].size() > kMaxComBytes && images[n].compare(0, 2, "MZ") != 0))
+            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes) nor an .EXE");
     }
 
     const char* tmp = std::getenv("TMPDIR");
