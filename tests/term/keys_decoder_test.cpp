@@ -80,6 +80,7 @@ const DecodeCase kCases[] = {
     {"Ctrl-C and Ctrl-Z", {U"\003\032"}, "break suspend"},
     {"Backspace as DEL", {U"\177"}, "8"},
     {"a code page 437 letter", {U"\u00e9"}, "130"},
+    {"the glyph of byte 127 pasted is that byte, not Backspace", {U"\u2302"}, "127"},
     {"a character code page 437 lacks", {U"\u20aca"}, "97"},
 };
 
