@@ -218,12 +218,14 @@ class Page:
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
     def touch(self, points, step_ms=16):
-        """One finger along points [(x, y), ...]: down at the first, up at the last; step_ms between moves."""
-        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": points[0][0], "y": points[0][1]}]})
-        for x, y in points[1:]:
+        """One finger along points [(x, y), ...]: down at the first, up after the last; the events are
+        stamped step_ms apart, so the page sees that pace however busy the machine is."""
+        at = time.time()
+        kinds = ["touchStart"] + ["touchMove"] * (len(points) - 1) + ["touchEnd"]
+        for i, kind in enumerate(kinds):
+            touching = [{"x": points[i][0], "y": points[i][1]}] if kind != "touchEnd" else []
+            self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touching, "timestamp": at + i * step_ms / 1000})
             time.sleep(step_ms / 1000)
-            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
-        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def tap(self, x, y):
         self.touch([(x, y)])

@@ -179,15 +179,14 @@ class TouchTest(unittest.TestCase):
         self.expect_docsims_screen(page, "guide", "Down " * 5, "5 rows up")
         self.swipe(page, -2)
         self.expect_docsims_screen(page, "guide", "Down " * 3, "2 rows down")
-        # A fast flick (the page's touch moves come a frame apart): the rows
-        # it travelled, then a page.
-        page.touch([(120, 500 - 60 * k) for k in range(5)], 0)
+        # A fast flick: the rows it travelled, then a page.
+        page.touch([(120, 500 - 60 * k) for k in range(5)], 16)
         page.settle()
         self.expect_docsims_screen(page, "guide", "Down " * 18 + "PgDn", "a flick")
         # Let go while moving: the page goes on, more lines than the finger
         # moved, and rests on a line.
         page = self.open("guide", phone=PHONE)
-        page.touch([(120, 300 - 12 * k) for k in range(9)], 0)  # 6 rows, slower than a flick
+        page.touch([(120, 300 - 12 * k) for k in range(9)], 30)  # 6 rows at 0.4 px a ms
         page.settle()
         moved = int(page.evaluate("docreader.rows()")[24][-5:]) - 23
         self.assertGreater(moved, 6)
@@ -227,7 +226,7 @@ class TouchTest(unittest.TestCase):
         for _ in range(40):
             if page.evaluate("docreader.rows()")[24].startswith(" End"):
                 break
-            page.touch([(120, 500 - 60 * k) for k in range(5)], 0)
+            page.touch([(120, 500 - 60 * k) for k in range(5)], 16)
             page.settle()
         self.expect_docsims_screen(page, "guide", "End", "read to its end")
         # Back to the menu, and a section from it.
