@@ -415,7 +415,8 @@ private:
         }
         Quiet(kSequenceDelay);
         for (const DecodedKey& d : out_) {
-            FUZZ_CHECK(d.event == KeyEvent::Key || d.event == KeyEvent::Break || d.event == KeyEvent::Suspend,
+            FUZZ_CHECK(d.event == KeyEvent::Key || d.event == KeyEvent::Break || d.event == KeyEvent::Suspend ||
+                           d.event == KeyEvent::Pointer,
                        "raw characters \"%s\" gave event %d", Shown(typed_).c_str(), static_cast<int>(d.event));
         }
         FUZZ_CHECK(decoder_.WaitMs() == 0, "still waiting after a pause of %d ms", kSequenceDelay);
