@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     refresh();
     for (;;) {
         term::PcKey key;
-        term::KeyEvent event = reader.Take(stdscr, key);
+        term::MouseReport mouse;
+        term::KeyEvent event = reader.Take(stdscr, key, mouse);
         if (event == term::KeyEvent::None) {
             napms(5);
             continue;

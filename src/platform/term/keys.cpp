@@ -134,13 +134,14 @@ void KeyReader::Start() {
     DefineTerminalKeys(decoder_);
 }
 
-KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
+KeyEvent KeyReader::Take(WINDOW* window, PcKey& key, MouseReport& mouse) {
     long deadline = -1;  // when what is pending expires; a signal may end a wait early
     for (;;) {
         if (!ready_.empty()) {
             DecodedKey next = ready_.front();
             ready_.pop_front();
             key = next.key;
+            mouse = next.mouse;
             return next.event;
         }
         const int wait = decoder_.WaitMs();

@@ -17,9 +17,10 @@ namespace term {
 class KeyReader {
 public:
     void Start();
-    // Takes the next key that has arrived, without waiting for one; only the
-    // rest of a sequence under way is waited for (kEscapeDelay, kSequenceDelay).
-    KeyEvent Take(WINDOW* window, PcKey& key);
+    // Takes the next key (or mouse report) that has arrived, without waiting
+    // for one; only the rest of a sequence under way is waited for
+    // (kEscapeDelay, kSequenceDelay).
+    KeyEvent Take(WINDOW* window, PcKey& key, MouseReport& mouse);
 
 private:
     KeyDecoder decoder_;

@@ -39,6 +39,12 @@ public:
     void RingBell() { bell_ = true; }
     bool BellWaiting() const { return bell_; }  // rung since the last presentation
     bool FitsTerminal() const { return LINES >= kRows && COLS >= kColumns; }
+    // The page cell (column low, row high, 1-based) shown at a terminal cell
+    // (1-based); 0 where the page is not shown.
+    uint16_t PageCellAt(int column, int row) const {
+        if (!FitsTerminal() || column < 1 || column > kColumns || row < 1 || row > kRows) return 0;
+        return static_cast<uint16_t>(column | row << 8);
+    }
     // Whether the locale's characters are UTF-8; else the ASCII stand-ins show.
     static bool UnicodeLocale();
 

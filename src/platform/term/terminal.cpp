@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/hosted/keyboard.h"
 #include "platform/platform.h"
 #include "platform/term/output_wait.h"
 #include "platform/term/terminfo.h"
@@ -21,8 +22,12 @@
 namespace term {
 namespace {
 
-constexpr char kAlternateScrollOn[] = "\033[?1007h";
-constexpr char kAlternateScrollOff[] = "\033[?1007l";
+// The pointer: the mouse's buttons and wheel reported in the SGR form (1000,
+// 1006), its moves not at all, so that Shift with the mouse still selects
+// text in the common terminals; and where a terminal reports no mouse, its
+// wheel as arrow keys on the alternate screen (1007).
+constexpr char kPointerModesOn[] = "\033[?1007h\033[?1000h\033[?1006h";
+constexpr char kPointerModesOff[] = "\033[?1006l\033[?1000l\033[?1007l";
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 
 // Filled at start-up so a signal handler can restore the terminal with
@@ -66,7 +71,7 @@ void PrepareRestore(const Terminal& t) {
     AppendRestore(Capability("sgr0"));
     AppendRestore(Capability("cnorm"));
     AppendRestore(t.alternateScreen ? Capability("rmcup") : Capability("clear"));
-    AppendRestore(kAlternateScrollOff);
+    AppendRestore(kPointerModesOff);
 }
 
 void WriteToTerminal(const char* text) {
@@ -183,12 +188,12 @@ void DrainWakePipe() {
 }
 
 // The terminal as the shell had it, but for the screen: curses' modes off,
-// the alternate-scroll mode off, the size it had.
+// the pointer's modes off, the size it had.
 void LeaveTerminal(Terminal& t) {
     restoreLength = 0;  // a signal from now on finds the terminal restored
     sizeLength = 0;
     endwin();
-    WriteToTerminal(kAlternateScrollOff);
+    WriteToTerminal(kPointerModesOff);
     if (t.sizeAsked) {
         char request[32];
         std::snprintf(request, sizeof request, "\033[8;%d;%dt", t.startRows, t.startColumns);
@@ -215,7 +220,7 @@ void Suspend(Terminal& t) {
     CatchSuspend();
     haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;  // the modes the shell hands back
     PrepareRestore(t);
-    WriteToTerminal(kAlternateScrollOn);
+    WriteToTerminal(kPointerModesOn);
     t.sizeAsked = false;
     if (asked) AskForPageSize(t);
     t.presenter.Forget();
@@ -239,7 +244,43 @@ bool EscWaiting() {
     return false;
 }
 
-void DropKeys() { TheTerminal().keys.clear(); }
+void DropKeys() {
+    TheTerminal().keys.clear();
+    TheTerminal().clicks.clear();
+}
+
+constexpr int kWheelLines = 3;  // a notch of the wheel
+constexpr int kWheelButton = 64, kMoveBit = 32, kModifierBits = 4 | 8 | 16;
+
+void QueueExtended(Terminal& t, uint8_t scan) {
+    t.keys.push_back(0);
+    t.keys.push_back(scan);
+}
+
+// A mouse report: the wheel is three lines a notch; the left button is a
+// click when it is let go on the page cell it went down on. Other buttons,
+// and a click that slid off its cell, do nothing. True when a key was queued.
+bool TakeMouse(Terminal& t, const MouseReport& mouse) {
+    const int button = mouse.button & ~kModifierBits;
+    const uint16_t cell = t.presenter.PageCellAt(mouse.column, mouse.row);
+    if (button & kMoveBit) return false;
+    if (button & kWheelButton) {
+        if (mouse.release || !t.presenter.FitsTerminal()) return false;
+        const hosted::Key key = (button & 1) ? hosted::Key::Down : hosted::Key::Up;
+        for (int i = 0; i < kWheelLines; ++i) QueueExtended(t, hosted::CodesOf(key).scan[hosted::kAlone]);
+        return true;
+    }
+    if (!mouse.release) {
+        t.pressedCell = button == 0 ? cell : 0;
+        return false;
+    }
+    const bool click = t.pressedCell != 0 && cell == t.pressedCell && (button == 0 || button == 3);
+    t.pressedCell = 0;
+    if (!click) return false;
+    QueueExtended(t, kPointerScanCode);
+    t.clicks.push_back(cell);
+    return true;
+}
 
 }  // namespace
 
@@ -294,7 +335,7 @@ bool StartTerminal(Terminal& t, const char*& error) {
     t.presenter.Start(t.display.Kind() == Adapter::Mda);
     // Straight to the terminal: this mode does not depend on the screen curses
     // is about to draw.
-    WriteToTerminal(kAlternateScrollOn);
+    WriteToTerminal(kPointerModesOn);
     t.running = true;
     return true;
 }
@@ -328,7 +369,8 @@ void GatherKeys(Terminal& t) {
             t.presenter.Forget();
         }
         PcKey key;
-        switch (t.keyReader.Take(stdscr, key)) {
+        MouseReport mouse;
+        switch (t.keyReader.Take(stdscr, key, mouse)) {
         case KeyEvent::None: return;
         case KeyEvent::Break: HandleBreak();
         case KeyEvent::Suspend:
@@ -344,6 +386,9 @@ void GatherKeys(Terminal& t) {
             if (key.extended) t.keys.push_back(0);
             t.keys.push_back(key.code);
             return;
+        case KeyEvent::Pointer:
+            if (TakeMouse(t, mouse)) return;
+            continue;
         }
     }
 }
