@@ -42,6 +42,9 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
+const char kPrinterNotReady[] = "   PRINTER NOT READY   ";
+const char kOutOfDiskSpace[] = "Out of disk space";
+
 // The one print job: static, so that the 16-bit build reaches its parts at
 // fixed addresses rather than through the stack pointer.
 PrintJob theJob;
@@ -59,16 +62,19 @@ uint8_t ReadAnswer(const char* accepted) {
     }
 }
 
-void ReportFullDisk() {
+void ReportFailure(const char* message) {
     SoundBell();
-    ShowMessage("Out of disk space");
+    ShowMessage(message);
 }
 
 // Closes PrintOutput. A file's last buffer is written here, so a failure
-// now is a lost tail and is reported like any other failed write.
+// now is a lost tail and is reported like any other failed write. A printer
+// whose close fails did not take the job; its earlier write errors are not
+// reported, as while it printed.
 void CloseOutput(const PrintJob& job) {
+    IoResult();
     CloseFile(PrintFileSlot);
-    if (IoResult() != 0 && job.OutputToFile) ReportFullDisk();
+    if (IoResult() != 0) ReportFailure(job.OutputToFile ? kOutOfDiskSpace : kPrinterNotReady);
 }
 
 bool FileExists(const PString& name) {
@@ -179,14 +185,14 @@ bool SetUpFile(ViewerState& state, PrintJob& job) {
 }
 
 // A key waiting is read and dropped; true when it was Esc.
-bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
+[[gnu::noinline]] bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
 
 // Hands one character to PrintChar. False when a file write failed: the
 // reader has been told and the output is closed with what it holds.
 bool Send(PrintJob& job, uint8_t c) {
     PrintChar(job, c);
     if (!job.OutputToFile || !job.OutputError) return true;
-    ReportFullDisk();
+    ReportFailure(kOutOfDiskSpace);
     CloseFile(PrintFileSlot);
     IoResult();  // the failure is already reported
     return false;
@@ -198,7 +204,8 @@ bool BreakPage(ViewerState& state, PrintJob& job) {
     if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
-        if (!AskYesNo(state, "Continue with next page")) return false;
+        // An Esc typed while the form feed went out cancels before the question.
+        if (CancelRequested() || !AskYesNo(state, "Continue with next page")) return false;
         ShowPrintingBanner();
     }
     if (!job.OutputToFile) PrintPageHeader(job);
@@ -280,8 +287,7 @@ void PrintDocument(ViewerState& state) {
 
     if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
-        SoundBell();
-        ShowMessage("   PRINTER NOT READY   ");
+        ReportFailure(kPrinterNotReady);
         return;
     }
     bool opened = job.OutputToFile ? SetUpFile(state, job) : SetUpPrinter(state, job);

@@ -2,6 +2,7 @@
 // 128-byte buffer, a full disk, and LPT1 as a file, a device path or a piped
 // command.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        signal(SIGPIPE, SIG_IGN);  // as the reader has it: a printer that quits gives a write error
     }
     void TearDown() override {
         term::TheTerminal().files.reset();
@@ -112,17 +114,53 @@ TEST_F(FilesTest, PrinterFileTargetGetsEveryWriteAtOnceAndJobsAddUp) {
     EXPECT_EQ(IoResult(), 0);
 }
 
-TEST_F(FilesTest, PrinterCommandReceivesTheBytesAndItsOutputIsDiscarded) {
-    PrinterTarget target = term::ChoosePrinter("|tee  piped.out");
-    ASSERT_EQ(target.args.size(), 2u) << "arguments split at blanks";
-    term::FileTable& files = UseFiles(target);
+std::string TakeAll(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    if (lseek(fd, 0, SEEK_SET) == 0)
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+TEST_F(FilesTest, PrinterCommandRunsInTheShellWithItsOutputKept) {
+    term::FileTable& files = UseFiles(term::ChoosePrinter("|tee  piped.out | wc -c; echo oops >&2"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
-    Name("LPT1");
-    RewriteFile(0);
-    Put("page 1\r\n\f");
-    CloseFile(0);  // waits for the command
+    for (int job = 0; job < 2; ++job) {
+        Name("LPT1");
+        RewriteFile(0);
+        Put("page 1\r\n\f");
+        CloseFile(0);  // waits for the command
+        EXPECT_EQ(IoResult(), 0) << "job " << job;
+    }
     EXPECT_EQ(ReadAll("piped.out"), "page 1\r\n\f");
-    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(TakeAll(files.TakeCommandOutput()), "9\noops\n9\noops\n") << "both jobs' output and errors, in order";
+}
+
+// However the printer fails the job, the close says so: a command's status,
+// a command that stops reading, a device that refuses the bytes.
+TEST_F(FilesTest, PrinterThatFailsTheJobFailsItsClose) {
+    const struct {
+        const char* setting;
+        size_t bytes;
+    } cases[] = {
+        {"|cat >/dev/null; exit 3", 10},
+        {"|no-such-printer-command", 10},
+        {"|kill -9 $$", 10},
+        {"|true", 200000},  // more than the pipe holds: the writes fail
+        {"/dev/full", 10},
+    };
+    for (const auto& c : cases) {
+        UseFiles(term::ChoosePrinter(c.setting));
+        Name("LPT1");
+        RewriteFile(0);
+        ASSERT_EQ(IoResult(), 0) << c.setting;
+        for (size_t sent = 0; sent < c.bytes; sent += 100) Put(std::string(100, 'x'));
+        IoResult();
+        CloseFile(0);
+        EXPECT_NE(IoResult(), 0) << c.setting;
+    }
 }
 
 TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
@@ -147,13 +185,28 @@ TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
 TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
     ASSERT_EQ(mkdir("a-folder", 0755), 0);
     ASSERT_EQ(mkfifo("a-pipe", 0644), 0);  // nothing reads it
-    const char* settings[] = {"|no-such-printer-command -o raw", "/no/such/dir/lp0", "|", "a-folder"};
+    const char* settings[] = {"/no/such/dir/lp0", "|", "|  ", "a-folder"};
     for (const char* setting : settings) {
         term::FileTable& files = UseFiles(term::ChoosePrinter(setting));
         EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << setting;
         Name("LPT1");
         RewriteFile(0);
         EXPECT_NE(IoResult(), 0) << setting;
+    }
+    // The shell is asked about a command's first word; only the shell can
+    // judge a line that starts otherwise.
+    const struct {
+        const char* setting;
+        uint8_t status;
+    } commands[] = {
+        {"|no-such-printer-command -o raw", 0x80}, {"|  no-such-printer-command", 0x80},
+        {"|lpr-that-is-not-there", 0x80},          {"|cat>x", 0x90},
+        {"|exec cat", 0x90},                      {"|{ cat; }", 0x90},
+        {"|'no such' program", 0x90},
+    };
+    for (const auto& c : commands) {
+        term::FileTable& files = UseFiles(term::ChoosePrinter(c.setting));
+        EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, c.status) << c.setting;
     }
     // A pipe nobody reads fails the job at once; it never holds the reader.
     term::FileTable& files = UseFiles(term::ChoosePrinter("a-pipe"));

@@ -83,13 +83,16 @@ int main(int argc, char** argv) {
 }
 
 // What the program leaves on its screen stays readable after the alternate
-// screen is gone: the terminal shows it on the screen the shell comes back to.
+// screen is gone: the terminal shows it on the screen the shell comes back to,
+// and what the printer commands wrote after it.
 void EndProgram(uint8_t exitCode) {
     term::Terminal& t = term::TheTerminal();
-    t.files.reset();  // closes outputs, waits for a printer command
+    const int commandOutput = t.files ? t.files->TakeCommandOutput() : -1;
+    t.files.reset();  // closes outputs, waits briefly for a printer command
     std::string leftover = term::LeftoverText(t.page, term::Presenter::UnicodeLocale());
     term::StopTerminal(t);
     std::fputs(leftover.c_str(), stdout);
     std::fflush(stdout);
+    term::ShowCommandOutput(commandOutput);
     std::exit(exitCode);
 }

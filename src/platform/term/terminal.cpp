@@ -244,9 +244,11 @@ bool EscWaiting() {
 
 void DropKeys() { TheTerminal().keys.clear(); }
 
+void CancelJob() { TheTerminal().keys.push_front(27); }
+
 }  // namespace
 
-KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys}; }
+KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys, CancelJob}; }
 
 Terminal& TheTerminal() {
     static Terminal terminal;
