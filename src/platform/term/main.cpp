@@ -1,13 +1,19 @@
-// The terminal reader's entry and end: answers --help and --version, chooses
-// the adapter and printer from the environment, starts the terminal and the
-// core, and puts everything back when the program ends.
+// The terminal reader's entry and end: answers --help and --version, writes
+// the document as text when its output is no terminal, chooses the adapter
+// and printer from the environment, starts the terminal and the core, and
+// puts everything back when the program ends.
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/host/version.h"
 #include "platform/platform.h"
+#include "platform/term/plain_text.h"
 #include "platform/term/terminal.h"
 
 namespace {
@@ -15,7 +21,9 @@ namespace {
 const char kHelp[] =
     "usage: %s [SCHEME]\n"
     "Shows the document built into this program full screen in the terminal\n"
-    "(80x25 or larger), with the PC's keys and colours.\n"
+    "(80x25 or larger), with the PC's keys and colours; keys come from the\n"
+    "terminal also when the standard input is not one. With the standard output\n"
+    "not a terminal (a pipe, a file) it writes the document as plain text.\n"
     "\n"
     "  SCHEME     a colour scheme 0..18 instead of the document's colours; any other\n"
     "             single parameter shows \"Valid colours 0..18\" and ends, two or more\n"
@@ -29,7 +37,7 @@ const char kHelp[] =
     "Ctrl-Z suspends (fg comes back).\n"
     "\n"
     "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
-    "ega or vga), DOCREADER_PRINTER (a path, or |command for LPT1), TERM.\n"
+    "ega or vga), DOCREADER_PRINTER (a path, or |command for /bin/sh, for LPT1), TERM.\n"
     "Exit status: 0, also after a bad SCHEME; 1 when the terminal goes away while\n"
     "the reader runs or its document block is damaged; 2 when it cannot be used.\n";
 
@@ -51,10 +59,26 @@ bool AnswerOwnParameter(int argc, char** argv) {
     return true;
 }
 
+// Standard output that is not a terminal gets the document as text, as a
+// pager gives a pipe its file.
+int WritePlainText() {
+    std::string text;
+    if (!term::PlainText(DocumentBlockBytes(), text)) {
+        std::fputs("docreader: the document block is damaged\n", stderr);
+        return 1;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "docreader: cannot write the document: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (AnswerOwnParameter(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (!isatty(STDOUT_FILENO)) return WritePlainText();
     std::setlocale(LC_ALL, "");
     term::Terminal& t = term::TheTerminal();
     t.argc = argc;

@@ -38,6 +38,10 @@ volatile sig_atomic_t breakRequested = 0;
 volatile sig_atomic_t suspendRequested = 0;
 volatile sig_atomic_t continued = 0;
 bool suspendIgnored = false;  // started with SIGTSTP ignored: Ctrl-Z does nothing, as job control was refused
+// Where keys come from: the standard input, or the terminal itself when the
+// standard input is not one (a pipe, a file).
+int keyboardFd = STDIN_FILENO;
+FILE* keyboardFile = stdin;
 
 // A string capability of the terminal, empty when it has none, without its
 // padding ($<5>): bytes written straight to the terminal must not carry it.
@@ -83,7 +87,7 @@ void RestoreFromSignal() {
         ssize_t ignored = write(STDOUT_FILENO, sizeBytes, sizeLength);
         (void)ignored;
     }
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    if (haveSavedModes) tcsetattr(keyboardFd, TCSADRAIN, &savedModes);
 }
 
 void OnEndingSignal(int sig) {
@@ -212,11 +216,11 @@ void Suspend(Terminal& t) {
     if (suspendIgnored) return;
     bool asked = t.sizeAsked;
     LeaveTerminal(t);
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    if (haveSavedModes) tcsetattr(keyboardFd, TCSADRAIN, &savedModes);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until continued
     CatchSuspend();
-    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;  // the modes the shell hands back
+    haveSavedModes = tcgetattr(keyboardFd, &savedModes) == 0;  // the modes the shell hands back
     PrepareRestore(t);
     WriteToTerminal(kAlternateScrollOn);
     t.sizeAsked = false;
@@ -246,9 +250,24 @@ void DropKeys() { TheTerminal().keys.clear(); }
 
 void CancelJob() { TheTerminal().keys.push_front(27); }
 
+// Keys from the terminal the output goes to, when the standard input is not it.
+bool OpenKeyboard(const char*& error) {
+    if (isatty(STDIN_FILENO)) return true;
+    int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    FILE* file = fd >= 0 && isatty(fd) ? fdopen(fd, "r") : nullptr;
+    if (!file) {
+        if (fd >= 0) close(fd);
+        error = "docreader needs a terminal to read keys from (its standard input is none, nor is /dev/tty)";
+        return false;
+    }
+    keyboardFd = fd;
+    keyboardFile = file;
+    return true;
+}
+
 }  // namespace
 
-KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys, CancelJob}; }
+KeyWatch TerminalKeyWatch() { return KeyWatch{keyboardFd, wakePipe[0], EscWaiting, DropKeys, CancelJob}; }
 
 Terminal& TheTerminal() {
     static Terminal terminal;
@@ -256,10 +275,11 @@ Terminal& TheTerminal() {
 }
 
 bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "docreader needs a terminal on its standard input and output";
+    if (!isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard output";
         return false;
     }
+    if (!OpenKeyboard(error)) return false;
     terminfo::Description description;
     if (!terminfo::Describe(STDOUT_FILENO, description)) {
         error = "docreader does not know this terminal (check TERM)";
@@ -274,17 +294,17 @@ bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
 }
 
 bool StartTerminal(Terminal& t, const char*& error) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "docreader needs a terminal on its standard input and output";
+    if (!isatty(keyboardFd) || !isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard output";
         return false;
     }
-    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    haveSavedModes = tcgetattr(keyboardFd, &savedModes) == 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "docreader cannot set up its signal handling";
         return false;
     }
     InstallSignals();
-    if (!newterm(nullptr, stdout, stdin)) {
+    if (!newterm(nullptr, stdout, keyboardFile)) {
         error = "docreader does not know this terminal (check TERM)";
         return false;
     }
@@ -309,7 +329,7 @@ void StopTerminal(Terminal& t) {
     t.running = false;
     LeaveTerminal(t);
     if (!t.alternateScreen) WriteToTerminal(Capability("clear").c_str());
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    if (haveSavedModes) tcsetattr(keyboardFd, TCSADRAIN, &savedModes);
 }
 
 void Present(Terminal& t) {
@@ -355,7 +375,7 @@ void GatherKeys(Terminal& t) {
 
 void WaitForInput(Terminal& t, int timeoutMs) {
     Present(t);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{keyboardFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     int n = poll(fds, 2, timeoutMs);
     if (n < 0 && errno != EINTR) TerminalClosed();
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalClosed();
