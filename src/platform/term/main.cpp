@@ -31,13 +31,13 @@ const char kHelp[] =
     "  --help     this text (alone on the command line)\n"
     "  --version  the version (alone on the command line)\n"
     "\n"
-    "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move; F1 help; F find,\n"
-    "R repeat; 1..9 follow a link on the screen, Alt-1..Alt-9 a menu pick, Alt-0\n"
-    "the main menu; P print or export when the document allows it; Esc quits;\n"
-    "Ctrl-Z suspends (fg comes back).\n"
+    "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move (j k b < > too);\n"
+    "F1 help; F or / find, R or n repeat; 1..9 follow a link on the screen,\n"
+    "Alt-1..Alt-9 a menu pick, Alt-0 the main menu; P print or export when the\n"
+    "document allows it; Esc or q quits; Ctrl-Z suspends (fg comes back).\n"
     "\n"
     "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
-    "ega or vga), DOCREADER_PRINTER (a path, or |command for /bin/sh, for LPT1), TERM.\n"
+    "ega or vga), DOCREADER_PRINTER (LPT1: a path, or |command for /bin/sh), TERM.\n"
     "Exit status: 0, also after a bad SCHEME; 1 when the terminal goes away while\n"
     "the reader runs or its document block is damaged; 2 when it cannot be used.\n";
 
