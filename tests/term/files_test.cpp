@@ -73,6 +73,20 @@ TEST_F(FilesTest, DiskOutputIsWrittenInBlocksOf128AndAtClose) {
     EXPECT_EQ(IoResult(), 0);
 }
 
+TEST_F(FilesTest, NamesTypedInCodePage437AreUtf8OnDisk) {
+    UseFiles(PrinterTarget{});
+    Name("caf\x82-\x9C.txt");  // café-£.txt
+    RewriteFile(0);
+    Put("x");
+    CloseFile(0);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(ReadAll("caf\xC3\xA9-\xC2\xA3.txt"), "x");
+    Name("caf\x82-\x9C.txt");
+    ResetFile(0);
+    EXPECT_EQ(IoResult(), 0) << "the existence test finds it under the same name";
+    CloseFile(0);
+}
+
 TEST_F(FilesTest, OpenFailuresAndTheResultThatClearsOnRead) {
     UseFiles(PrinterTarget{});
     Name("missing");

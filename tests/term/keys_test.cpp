@@ -80,6 +80,7 @@ private:
                 if (!keys.empty()) keys += ' ';
                 if (event == term::KeyEvent::Break) keys += "break";
                 else if (event == term::KeyEvent::Resize) keys += "resize";
+                else if (event == term::KeyEvent::Unknown) keys += "bell";
                 else keys += (key.extended ? "0:" : "") + std::to_string(key.code);
             }
         }
@@ -155,7 +156,8 @@ const KeyCase kCases[] = {
     {"keys no key maps to, between two that are", "\033[A\033[29~\033[5P\033[97;5u\033[<0;10;5M\033]11;?\007\033[B",
      "0:72 0:80"},
     {"a code page 437 letter", "\xc3\xa9", "130"},
-    {"a character code page 437 lacks", "\xe2\x82\xac" "a", "97"},
+    {"a character code page 437 lacks", "\xe2\x82\xac" "a", "bell 97"},
+    {"Alt with characters beyond ASCII", "\033\xc3\xa9" "a" "\033\xe2\x82\xac" "b", "97 98"},
 };
 
 class KeysUnder : public ::testing::TestWithParam<const char*> {};

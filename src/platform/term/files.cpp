@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/cp437.h"
 #include "runtime/io_result.h"
 
 namespace term {
@@ -204,6 +205,17 @@ int OpenNamed(const char* name, int flags) {
     return fd;
 }
 
+// A name as typed, in code page 437, as the file system's UTF-8.
+std::string HostName(const char* name) {
+    std::string path;
+    for (const char* p = name; *p; ++p) {
+        const uint8_t byte = static_cast<uint8_t>(*p);
+        if (byte < 128) path += *p;
+        else path += cp437::Utf8(byte);
+    }
+    return path;
+}
+
 // The run time names the printer "LPT1" and nothing else.
 bool IsPrinterName(const char* name) { return std::strcmp(name, "LPT1") == 0; }
 
@@ -297,8 +309,9 @@ uint16_t FileTable::Open(const char* name, uint16_t& handle) {
         file.printer = true;
         return Allocate(file, handle);
     }
-    file.fd = OpenNamed(name, O_RDONLY);
-    if (file.fd < 0) return OpenErrorCode(errno, name);
+    const std::string path = HostName(name);
+    file.fd = OpenNamed(path.c_str(), O_RDONLY);
+    if (file.fd < 0) return OpenErrorCode(errno, path.c_str());
     struct stat info;
     if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         Shut(file);
@@ -314,10 +327,11 @@ uint16_t FileTable::Create(const char* name, uint16_t& handle) {
         if (!OpenPrinter(file)) return kFileNotFound;
         return Allocate(file, handle);
     }
-    file.fd = OpenNamed(name, O_WRONLY | O_CREAT | O_TRUNC);
-    if (file.fd < 0) return OpenErrorCode(errno, name);
+    const std::string path = HostName(name);
+    file.fd = OpenNamed(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (file.fd < 0) return OpenErrorCode(errno, path.c_str());
     struct stat info;
-    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, name);
+    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, path.c_str());
     return Allocate(file, handle);
 }
 

@@ -50,8 +50,8 @@ uint8_t AltScanCode(wint_t c) {
 
 bool PlainFromCharacter(wint_t c, PcKey& key) {
     int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
-    if (byte < 0 || byte > 255) return false;
-    if (byte == 127) byte = 8;  // Backspace
+    if (byte < 0 || byte > 255 || (c >= 128 && (byte < 32 || byte == 127))) return false;
+    if (byte == 127) byte = 8;  // DEL is Backspace
     key.code = static_cast<uint8_t>(byte);
     key.extended = false;
     return true;
@@ -119,6 +119,7 @@ void KeyDecoder::FeedGround(wint_t c, std::deque<DecodedKey>& out) {
     if (c == kSub) return Emit(out, KeyEvent::Suspend);  // Ctrl-Z
     PcKey key;
     if (PlainFromCharacter(c, key)) Emit(out, KeyEvent::Key, key);
+    else if (c >= 128) Emit(out, KeyEvent::Unknown);
 }
 
 void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
@@ -142,11 +143,14 @@ void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
             return;
         }
     }
-    // Esc typed with another key: Alt, or Esc and then that key.
+    // Esc typed with another key: Alt. An Alt key the PC does not have is
+    // dropped whole, never taken for Esc; the breaking keys still act. After
+    // a string's end the key is typed.
     Reset();
+    if (!loneEsc) return FeedGround(c, out);
     if (uint8_t scan = AltScanCode(c)) return EmitKey(out, scan, true);
-    if (loneEsc) EmitKey(out, kEsc, false);
-    FeedGround(c, out);
+    if (c == kCtrlC) return Emit(out, KeyEvent::Break);
+    if (c == kSub) return Emit(out, KeyEvent::Suspend);
 }
 
 void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
@@ -205,9 +209,7 @@ void KeyDecoder::Expire(std::deque<DecodedKey>& out) {
     Reset();
     if (loneEsc) return EmitKey(out, kEsc, false);
     if (!introducerOnly) return;  // an unfinished sequence: dropped
-    if (uint8_t scan = AltScanCode(introducer)) return EmitKey(out, scan, true);
-    EmitKey(out, kEsc, false);
-    FeedGround(introducer, out);
+    if (uint8_t scan = AltScanCode(introducer)) EmitKey(out, scan, true);
 }
 
 }  // namespace term

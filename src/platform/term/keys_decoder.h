@@ -19,7 +19,8 @@ struct PcKey {
     bool operator==(const PcKey& o) const { return code == o.code && extended == o.extended; }
 };
 
-enum class KeyEvent { None, Key, Break, Resize, Suspend };
+// Unknown: a typed character the PC has no key for (the bell answers it).
+enum class KeyEvent { None, Key, Break, Resize, Suspend, Unknown };
 
 struct DecodedKey {
     KeyEvent event = KeyEvent::None;
@@ -71,7 +72,7 @@ private:
 // The Alt key of a typed character, 0 when the PC has none.
 uint8_t AltScanCode(wint_t character);
 // A typed character as the byte the PC would give; false when code page 437
-// has no such character.
+// has no such character, or only as one of its control codes (☺ is 1, ♪ 13).
 bool PlainFromCharacter(wint_t c, PcKey& key);
 
 }  // namespace term

@@ -362,6 +362,9 @@ void GatherKeys(Terminal& t) {
         case KeyEvent::Resize:
             t.presenter.Resized();
             continue;
+        case KeyEvent::Unknown:
+            t.presenter.RingBell();
+            continue;
         case KeyEvent::Key:
             // While the terminal is too small only Esc gets through: nothing
             // else can be seen to answer.
