@@ -9,11 +9,6 @@
 constexpr uint8_t kSearchTextSize = 28;  // the find text's greatest length
 
 struct ProgramWide {
-    // Document permissions and picks (set only by the line index).
-    bool PrintAllowed;
-    bool FileAllowed;
-    uint8_t MenuPickCount;
-
     // Keyboard and prompts.
     bool ExtendedKey;         // the last GetKey was a two-byte key
     PString SearchText;       // at most kSearchTextSize characters

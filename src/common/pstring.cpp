@@ -31,11 +31,3 @@ void Append(PString& s, const char* literal) {
 void CutTo(PString& s, uint8_t maxLength) {
     if (s.Length > maxLength) s.Length = maxLength;
 }
-
-bool SameText(const PString& a, const PString& b) {
-    if (a.Length != b.Length) return false;
-    for (uint8_t i = 0; i < a.Length; ++i) {
-        if (a.Chars[i] != b.Chars[i]) return false;
-    }
-    return true;
-}

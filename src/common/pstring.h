@@ -25,8 +25,6 @@ void Append(PString& s, const char* literal);
 // Keeps at most maxLength characters: the store into a shorter variable.
 void CutTo(PString& s, uint8_t maxLength);
 
-bool SameText(const PString& a, const PString& b);
-
 inline void Clear(PString& s) { s.Length = 0; }
 
 // Upper-cases a..z only, whatever the code stands for.

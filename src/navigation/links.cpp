@@ -1,11 +1,11 @@
 // Following links: digit labels on the screen, menu picks, the main menu.
 #include "navigation/links.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/number.h"
 #include "page/renderer.h"
 #include "status/status.h"
-#include "text/document.h"
+#include "text/index.h"
 
 namespace {
 
@@ -14,64 +14,64 @@ constexpr uint16_t kMainMenuRowsAbove = 8;
 
 }  // namespace
 
-void JumpToLine(ViewerState& state, uint16_t linkPos) {
+void JumpToLine(const DocumentIndex& index, ViewerState& state, uint16_t linkPos) {
     // SearchText keeps the first 28 digits; the number is read at its full
     // value from the significant digits (a cut text can only be too large).
     Clear(Program.SearchText);
     PString significant;
     Clear(significant);
     bool anyDigit = false;
-    for (uint16_t q = static_cast<uint16_t>(linkPos + 1); IsDigit(TextAt(state, q)); ++q) {
-        const uint8_t c = TextAt(state, q);
+    for (uint16_t q = static_cast<uint16_t>(linkPos + 1); IsDigit(TextAt(index, q)); ++q) {
+        const uint8_t c = TextAt(index, q);
         anyDigit = true;
         if (Program.SearchText.Length < kSearchTextSize) Append(Program.SearchText, c);
         if (significant.Length > 0 || c != '0') Append(significant, c);
     }
     int32_t line = 0;
     const bool valid = anyDigit && (significant.Length == 0 || TextToNumber(significant, line)) && line >= 1 &&
-                       line <= static_cast<int32_t>(state.LastLine);
+                       line <= static_cast<int32_t>(index.LastLine);
     if (!valid) {
         SoundBell();
-        ShowMessage("Invalid line number");
+        ShowMessage(index, "Invalid line number");
         return;
     }
-    ShowPageFrom(state, static_cast<uint16_t>(line));
+    ShowPageFrom(index, state, static_cast<uint16_t>(line));
 }
 
-void FollowDigitLink(ViewerState& state, uint8_t key) {
-    uint16_t p = state.LineTable[TopLine(state)];
+void FollowDigitLink(const DocumentIndex& index, ViewerState& state, uint8_t key) {
+    uint16_t p = index.LineTable[TopLine(state)];
     uint8_t lineEnds = 0;
-    for (; p <= state.EndPos; ++p) {
+    for (; p <= index.EndPos; ++p) {
         // The byte at p is examined here: counted as a line end, or tried as a label.
         for (;;) {
-            const uint8_t c = TextAt(state, p);
+            const uint8_t c = TextAt(index, p);
             if (c == kLineEnd) ++lineEnds;
             if (c != key) {
                 if (lineEnds > kScannedLineEnds) return;
                 break;
             }
             ++p;
-            while (p <= state.EndPos && IsAttributeCode(TextAt(state, p))) ++p;
-            if (p > state.EndPos) return;
-            if (TextAt(state, p) == kLinkCode) {
-                JumpToLine(state, p);
+            while (p <= index.EndPos && IsAttributeCode(TextAt(index, p))) ++p;
+            if (p > index.EndPos) return;
+            if (TextAt(index, p) == kLinkCode) {
+                JumpToLine(index, state, p);
                 return;
             }
         }
     }
 }
 
-void GoToMenuPick(ViewerState& state, uint8_t n) {
-    const uint8_t count = Program.MenuPickCount;
+void GoToMenuPick(const DocumentIndex& index, ViewerState& state, uint8_t n) {
+    const uint8_t count = index.MenuPickCount;
     if (count == 0) return;
     if (n >= 1) {
-        if (n <= count) JumpToLine(state, state.MenuPickTable[n]);
+        if (n <= count) JumpToLine(index, state, index.MenuPickTable[n]);
         return;
     }
     // The main menu: the first line that starts at or after the first pick.
     uint16_t i = 1;
-    while (i <= state.LastLine && state.LineTable[i] < state.MenuPickTable[1]) ++i;
-    if (i >= state.LastLine) return;
+    while (i <= index.LastLine && index.LineTable[i] < index.MenuPickTable[1]) ++i;
+    if (i >= index.LastLine) return;
     const uint16_t top = i > kMainMenuRowsAbove ? static_cast<uint16_t>(i - kMainMenuRowsAbove) : 1;
-    ShowPageFrom(state, top);
+    ShowPageFrom(index, state, top);
 }

@@ -4,11 +4,12 @@
 #include <stdint.h>
 
 #include "common/viewer_state.h"
+#include "text/index.h"
 
 // linkPos is the position of a link code: its digits become SearchText and
 // the line they name the top line; a bad number rings and says so.
-void JumpToLine(ViewerState& state, uint16_t linkPos);
+void JumpToLine(const DocumentIndex& index, ViewerState& state, uint16_t linkPos);
 // key '1' .. '9': follows the first such label on the screen or just below it.
-void FollowDigitLink(ViewerState& state, uint8_t key);
+void FollowDigitLink(const DocumentIndex& index, ViewerState& state, uint8_t key);
 // n 1 .. 9: menu pick n; 0: the main menu.
-void GoToMenuPick(ViewerState& state, uint8_t n);
+void GoToMenuPick(const DocumentIndex& index, ViewerState& state, uint8_t n);

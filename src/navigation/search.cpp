@@ -8,7 +8,7 @@
 #include "screen/display.h"
 #include "screen/video.h"
 #include "status/status.h"
-#include "text/document.h"
+#include "text/index.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr uint16_t kLinesAboveMatch = 10;  // the match line stands on row 12
 
 // Steps past a link sequence (the code, the attribute codes right after it,
 // then its digits), and past any link sequence that directly follows.
-uint16_t SkipLinkSequences(const ViewerState& state, uint16_t p) {
-    while (TextAt(state, p) == kLinkCode) {
+uint16_t SkipLinkSequences(const DocumentIndex& index, uint16_t p) {
+    while (TextAt(index, p) == kLinkCode) {
         ++p;
-        while (IsAttributeCode(TextAt(state, p))) ++p;
-        while (IsDigit(TextAt(state, p))) ++p;
+        while (IsAttributeCode(TextAt(index, p))) ++p;
+        while (IsDigit(TextAt(index, p))) ++p;
     }
     return p;
 }
@@ -31,9 +31,9 @@ uint16_t SkipLinkSequences(const ViewerState& state, uint16_t p) {
 // character that breaks a partial match is not compared again with the
 // pattern's first character. Between matches it runs quickly over bytes that
 // can neither start one nor hide the digits after them (a link code).
-void Scan(ViewerState& state) {
-    const uint8_t* const text = state.Text;
-    const uint16_t endPos = state.EndPos;
+void Scan(const DocumentIndex& index, ViewerState& state) {
+    const uint8_t* const text = index.Text;
+    const uint16_t endPos = index.EndPos;
     const uint8_t* const last = text + endPos;
     const uint8_t length = state.PatternLength;
     const uint8_t* const pattern = state.SearchPattern.Chars;
@@ -42,41 +42,41 @@ void Scan(ViewerState& state) {
     constexpr uint8_t kCaseBit = 'a' - 'A';
     const uint8_t first = static_cast<uint8_t>(pattern[0] | kCaseBit);
     uint16_t p = state.ScanPos;
-    uint8_t index = state.MatchIndex;
+    uint8_t matchIndex = state.MatchIndex;
     bool notFound = true;
     while (p < endPos) {
-        if (index == 1) {
+        if (matchIndex == 1) {
             const uint8_t* q = text + p + 1;
             while (q <= last && (*q | kCaseBit) != first && *q != kLinkCode) ++q;
             p = static_cast<uint16_t>(q - text - 1);
             if (p >= endPos) break;
         }
-        p = SkipLinkSequences(state, static_cast<uint16_t>(p + 1));
-        const uint8_t c = UpperCase(TextAt(state, p));
-        if (c == pattern[index - 1]) {
-            state.MatchPositions[index - 1] = p;
-            ++index;
-            if (index > length) {
+        p = SkipLinkSequences(index, static_cast<uint16_t>(p + 1));
+        const uint8_t c = UpperCase(TextAt(index, p));
+        if (c == pattern[matchIndex - 1]) {
+            state.MatchPositions[matchIndex - 1] = p;
+            ++matchIndex;
+            if (matchIndex > length) {
                 notFound = false;
                 break;
             }
         } else if (!IsAttributeCode(c)) {
-            index = 1;
+            matchIndex = 1;
         }
     }
     state.ScanPos = p;
-    state.MatchIndex = index;
+    state.MatchIndex = matchIndex;
     state.NotFound = notFound;
 }
 
 }  // namespace
 
-void RunSearch(ViewerState& state, SearchKind kind) {
+void RunSearch(const DocumentIndex& index, ViewerState& state, SearchKind kind) {
     if (kind == SearchKind::Find) {
         WritePrompt(1, "Find: ");
         EditField(kFieldColumn, kStatusRow, Program.SearchText, kSearchTextSize, Program.FieldAccepted);
         CutTo(Program.SearchText, kSearchTextSize);
-        DrawStatusLine();
+        DrawStatusLine(index);
     }
     if (Program.SearchText.Length == 0 || Program.FieldAccepted == 0) return;
 
@@ -88,32 +88,32 @@ void RunSearch(ViewerState& state, SearchKind kind) {
     }
     state.MatchIndex = 1;
     state.NotFound = true;
-    state.ScanPos = kind == SearchKind::Find ? static_cast<uint16_t>(state.BodyStart - 1) : state.LastMatchPos;
+    state.ScanPos = kind == SearchKind::Find ? static_cast<uint16_t>(index.BodyStart - 1) : state.LastMatchPos;
     WriteAt(CellAt(1, kStatusRow), kSearchingAttr, "Searching . . . ");
-    Scan(state);
-    DrawStatusLine();
-    ShowPosition(state);
+    Scan(index, state);
+    DrawStatusLine(index);
+    ShowPosition(index, state);
     if (state.NotFound) {
-        ShowMessage("    NOT FOUND  ");
+        ShowMessage(index, "    NOT FOUND  ");
         return;
     }
     state.LastMatchPos = state.ScanPos;
-    const uint16_t m = LineOf(state, state.ScanPos);
-    ShowPageFrom(state, m > kLinesAboveMatch ? static_cast<uint16_t>(m - kLinesAboveMatch) : 1);
-    ShowPosition(state);
-    HighlightMatch(state, IsColourDisplay() ? MakeAttr(10, 1) : MakeAttr(0, 7));
+    const uint16_t m = LineOf(index, state.ScanPos);
+    ShowPageFrom(index, state, m > kLinesAboveMatch ? static_cast<uint16_t>(m - kLinesAboveMatch) : 1);
+    ShowPosition(index, state);
+    HighlightMatch(index, state, IsColourDisplay() ? MakeAttr(10, 1) : MakeAttr(0, 7));
 }
 
 // Each matched character is drawn again in attribute, in its own case, in the
 // column where the renderer drew it; characters beyond column 80 stay unshown.
-void HighlightMatch(const ViewerState& state, uint8_t attribute) {
-    const uint16_t m = LineOf(state, state.ScanPos);
+void HighlightMatch(const DocumentIndex& index, const ViewerState& state, uint8_t attribute) {
+    const uint16_t m = LineOf(index, state.ScanPos);
     const uint8_t row = static_cast<uint8_t>(m > kLinesAboveMatch ? kFirstTextRow + kLinesAboveMatch : m + 1);
     for (uint8_t k = 0; k < state.PatternLength; ++k) {
         const uint16_t p = state.MatchPositions[k];
-        const uint16_t column = DrawnColumn(state, state.LineTable[m], p);
+        const uint16_t column = DrawnColumn(index, index.LineTable[m], p);
         if (column > kScreenColumns) continue;
-        const uint8_t c = TextAt(state, p);
+        const uint8_t c = TextAt(index, p);
         WriteAt(CellAt(static_cast<uint8_t>(column), row), attribute, &c, 1);
     }
 }

@@ -6,6 +6,7 @@
 #include "runtime/runtime.h"
 #include "screen/display.h"
 #include "screen/video.h"
+#include "text/index.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void WaitForAnyKey() {
 
 }  // namespace
 
-void ShowHelp(ViewerState& state) {
+void ShowHelp(const DocumentIndex& index, ViewerState& state) {
     const uint8_t background = IsColourDisplay() ? kBlue : kBlack;
     const uint8_t boxAttr = MakeAttr(kWhite, background);
     const uint8_t titleAttr = MakeAttr(kYellow, background);
@@ -95,9 +96,9 @@ void ShowHelp(ViewerState& state) {
     WriteLines(kHeadingLines, boxAttr, titleAttr);
     constexpr char kPrintLine[] = "<P>rint : to send text to printer";
     WriteAt(CellAt(20, 8), boxAttr, kPrintLine);
-    if (Program.FileAllowed) WriteAt(CellAt(20 + sizeof kPrintLine - 1, 8), boxAttr, " OR file");
+    if (index.FileAllowed) WriteAt(CellAt(20 + sizeof kPrintLine - 1, 8), boxAttr, " OR file");
     WriteLines(kSearchLines, boxAttr, titleAttr);
-    if (Program.MenuPickCount > 0) {
+    if (index.MenuPickCount > 0) {
         WriteLines(kMenuPickHelpLines, boxAttr, titleAttr);
     } else {
         WriteLines(kNoPickHelpLines, boxAttr, titleAttr);
@@ -106,6 +107,6 @@ void ShowHelp(ViewerState& state) {
 
     WaitForAnyKey();
     state.BottomLine = static_cast<uint16_t>(state.BottomLine - kTextRows);
-    state.DrawPos = state.LineTable[state.BottomLine + 1];
-    RedrawPage(state);
+    state.DrawPos = index.LineTable[state.BottomLine + 1];
+    RedrawPage(index, state);
 }

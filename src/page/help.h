@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/viewer_state.h"
+#include "text/index.h"
 
 // Draws the box over the page, waits for any key (consumed), redraws the page.
-void ShowHelp(ViewerState& state);
+void ShowHelp(const DocumentIndex& index, ViewerState& state);

@@ -2,11 +2,9 @@
 // link codes and their digits hidden, every row written to column 80.
 #include "page/renderer.h"
 
-#include "common/keys.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/video.h"
-#include "text/document.h"
 
 namespace {
 
@@ -15,8 +13,8 @@ constexpr uint8_t kTabWidth = 8;
 // The largest byte that may mean more than a character to show.
 constexpr uint8_t kLastCode = kItalicOff;
 
-uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
-    while (IsDigit(TextAt(state, p))) ++p;
+uint16_t SkipDigits(const DocumentIndex& index, uint16_t p) {
+    while (IsDigit(TextAt(index, p))) ++p;
     return p;
 }
 
@@ -24,18 +22,17 @@ uint16_t SkipDigits(const ViewerState& state, uint16_t p) {
 
 // The row is walked once into a local copy of its 80 characters and stored as
 // runs of one attribute: one store call per run, not per character.
-void DrawRow(ViewerState& state, uint8_t row) {
-    if (row == kFirstTextRow) SetTextAttribute(Program.NormalAttr);
-    uint8_t attribute = TextAttribute();
+void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawStep step) {
+    if (row == kFirstTextRow) SetCurrentAttr(Program.NormalAttr);
+    uint8_t attribute = CurrentAttr();
     uint8_t chars[kScreenColumns];
-    uint16_t column = kLeftMargin;  // cells filled so far
-    uint16_t runStart = 0;          // the first cell of the run in attribute
-    for (uint16_t i = 0; i < kLeftMargin; ++i) chars[i] = ' ';
+    uint16_t column = 0;    // cells filled so far
+    uint16_t runStart = 0;  // the first cell of the run in attribute
 
-    const uint8_t* const text = state.Text;
-    const uint16_t endPos = state.EndPos;
+    const uint8_t* const text = index.Text;
+    const uint16_t endPos = index.EndPos;
     uint16_t p = state.DrawPos;
-    const bool blank = state.BottomLine + 1 > state.LastLine && state.CurrentKey != kScanUp;
+    const bool blank = state.BottomLine >= index.LastLine && step != DrawStep::LineUp;
     // p <= endPos (not <): a last line without CR shows its last character.
     for (;;) {
         // The plain characters up to the next code, the row's end or the text's end.
@@ -79,9 +76,8 @@ void DrawRow(ViewerState& state, uint8_t row) {
         if (rowEnd) break;
         runStart = column;
         attribute = next;
-        SetTextAttribute(attribute);
+        SetCurrentAttr(attribute);
     }
-    state.DrawColumn = static_cast<uint16_t>(kScreenColumns + 1);
     ++state.BottomLine;
     if (blank) return;
     // A line cut at column 80: the next row starts at the next line.
@@ -89,14 +85,14 @@ void DrawRow(ViewerState& state, uint8_t row) {
     state.DrawPos = static_cast<uint16_t>(p + 1);
 }
 
-void RedrawPage(ViewerState& state) {
-    for (uint8_t row = kFirstTextRow; row <= kLastTextRow; ++row) DrawRow(state, row);
+void RedrawPage(const DocumentIndex& index, ViewerState& state) {
+    for (uint8_t row = kFirstTextRow; row <= kLastTextRow; ++row) DrawRow(index, state, row, DrawStep::Page);
 }
 
-void ShowPageFrom(ViewerState& state, uint16_t topLine) {
-    state.DrawPos = state.LineTable[topLine];
+void ShowPageFrom(const DocumentIndex& index, ViewerState& state, uint16_t topLine) {
+    state.DrawPos = index.LineTable[topLine];
     state.BottomLine = static_cast<uint16_t>(topLine - 1);
-    RedrawPage(state);
+    RedrawPage(index, state);
 }
 
 void ScrollRows(ScrollDirection direction) {
@@ -110,17 +106,17 @@ void ScrollRows(ScrollDirection direction) {
     SetWindow(1, 1, kScreenColumns, kScreenRows);
 }
 
-uint16_t DrawnColumn(const ViewerState& state, uint16_t lineStart, uint16_t p) {
-    uint16_t column = kLeftMargin + 1;
+uint16_t DrawnColumn(const DocumentIndex& index, uint16_t lineStart, uint16_t p) {
+    uint16_t column = 1;
     uint16_t q = lineStart;
     while (q < p) {
-        const uint8_t c = TextAt(state, q);
+        const uint8_t c = TextAt(index, q);
         if (c == kLineEnd) break;
         if (c == kTab) {
             column += kTabWidth;
             ++q;
         } else if (c == kLinkCode) {
-            q = SkipDigits(state, static_cast<uint16_t>(q + 1));
+            q = SkipDigits(index, static_cast<uint16_t>(q + 1));
         } else {
             if (!IsAttributeCode(c)) ++column;
             ++q;

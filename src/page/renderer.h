@@ -5,9 +5,9 @@
 #include <stdint.h>
 
 #include "common/viewer_state.h"
+#include "text/index.h"
 
 constexpr uint8_t kTitleRow = 1;
-constexpr uint8_t kLeftMargin = 0;  // blank columns before every text row
 constexpr uint8_t kFirstTextRow = 2;
 constexpr uint8_t kLastTextRow = 24;
 constexpr uint8_t kTextRows = 23;
@@ -23,19 +23,24 @@ inline uint16_t TopLine(const ViewerState& state) {
 }
 // The top line of the page that shows the last line on row 24; LastLine must
 // be more than kTextRows - 1.
-inline uint16_t LastPageTop(const ViewerState& state) {
-    return static_cast<uint16_t>(state.LastLine - kLinesAboveBottom);
+inline uint16_t LastPageTop(const DocumentIndex& index) {
+    return static_cast<uint16_t>(index.LastLine - kLinesAboveBottom);
 }
+
+// The step a row is drawn for. Past the last line a row of a page is blank;
+// the new row 2 of a step up is a line all the same, while BottomLine may
+// still count blank rows below the last line (after a find near the end).
+enum class DrawStep : uint8_t { Page, LineDown, LineUp };
 
 // Draws the line at DrawPos on row (2 .. 24) in CurrentAttr, all 80 columns;
 // afterwards DrawPos is the next line's start and BottomLine is one more.
 // A line wider than 80 columns is cut; the next row starts at the next line.
-void DrawRow(ViewerState& state, uint8_t row);
+void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawStep step);
 // Rows 2 .. 24 from DrawPos; the caller set DrawPos to a LineTable entry and
 // BottomLine to that line - 1.
-void RedrawPage(ViewerState& state);
+void RedrawPage(const DocumentIndex& index, ViewerState& state);
 // Shows the page whose top line is topLine: DrawPos, BottomLine, RedrawPage.
-void ShowPageFrom(ViewerState& state, uint16_t topLine);
+void ShowPageFrom(const DocumentIndex& index, ViewerState& state, uint16_t topLine);
 
 enum class ScrollDirection : uint8_t { ContentsUp, ContentsDown };
 // Moves rows 2 .. 24 by one; the vacated row is blank in CurrentAttr.
@@ -43,4 +48,4 @@ void ScrollRows(ScrollDirection direction);
 
 // The screen column at which the renderer draws position p of the line that
 // starts at lineStart (p must not precede lineStart); may exceed 80.
-uint16_t DrawnColumn(const ViewerState& state, uint16_t lineStart, uint16_t p);
+uint16_t DrawnColumn(const DocumentIndex& index, uint16_t lineStart, uint16_t p);

@@ -1,8 +1,8 @@
 // The translation of one document character into printer or file output.
 #include "printing/print_char.h"
 
+#include "document/block.h"
 #include "runtime/runtime.h"
-#include "text/document.h"
 
 namespace {
 
@@ -41,16 +41,16 @@ void PrintChar(PrintJob& job, uint8_t code) {
     const PrinterSequence* sequence = FindSequence(code);
     if (sequence != nullptr) {
         if (job.OutputToFile) {
-            if (job.SendStyleCodes) WriteFileChar(PrintFileSlot, code);
+            if (job.SendStyleCodes) WriteFileChar(PrintOutput, code);
         } else if (job.SendPrinterCodes) {
-            WriteFileString(PrintFileSlot, sequence->bytes, sequence->length);
+            WriteFileString(PrintOutput, sequence->bytes, sequence->length);
         }
     } else if (code == kLineEnd) {
-        WriteFileLineEnd(PrintFileSlot);
+        WriteFileLineEnd(PrintOutput);
     } else if (code == kTab) {
-        WriteFileString(PrintFileSlot, kTabBlanks, sizeof kTabBlanks);
+        WriteFileString(PrintOutput, kTabBlanks, sizeof kTabBlanks);
     } else {
-        WriteFileChar(PrintFileSlot, code);
+        WriteFileChar(PrintOutput, code);
     }
     job.OutputError = IoResult() != 0;
 }

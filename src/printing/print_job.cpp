@@ -2,7 +2,7 @@
 // row 25, the range, opening and closing the output, page layout and messages.
 #include "printing/print_job.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
@@ -13,7 +13,7 @@
 #include "prompts/field.h"
 #include "screen/video.h"
 #include "status/status.h"
-#include "text/document.h"
+#include "text/index.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ constexpr uint8_t kFilledLines = 60;
 constexpr uint8_t kPageNumberWidth = 73;
 constexpr uint8_t kHeaderBlankLines = 5;
 
-constexpr uint8_t kDefaultPageLength = 66;
 constexpr int32_t kMinPageLength = 13;
 constexpr int32_t kMaxPageLength = 199;
 constexpr uint8_t kPageLengthColumn = 24;
@@ -62,19 +61,19 @@ uint8_t ReadAnswer(const char* accepted) {
     }
 }
 
-void ReportFailure(const char* message) {
+void ReportFailure(const DocumentIndex& index, const char* message) {
     SoundBell();
-    ShowMessage(message);
+    ShowMessage(index, message);
 }
 
 // Closes PrintOutput. A file's last buffer is written here, so a failure
 // now is a lost tail and is reported like any other failed write. A printer
 // whose close fails did not take the job; its earlier write errors are not
 // reported, as while it printed.
-void CloseOutput(const PrintJob& job) {
+void CloseOutput(const DocumentIndex& index, const PrintJob& job) {
     IoResult();
-    CloseFile(PrintFileSlot);
-    if (IoResult() != 0) ReportFailure(job.OutputToFile ? kOutOfDiskSpace : kPrinterNotReady);
+    CloseFile(PrintOutput);
+    if (IoResult() != 0) ReportFailure(index, job.OutputToFile ? kOutOfDiskSpace : kPrinterNotReady);
 }
 
 bool FileExists(const PString& name) {
@@ -87,30 +86,30 @@ bool FileExists(const PString& name) {
 }
 
 // Step 2: the destination; false when Esc ends the job.
-bool ChooseDestination(PrintJob& job) {
+bool ChooseDestination(const DocumentIndex& index, PrintJob& job) {
     job.OutputToFile = false;
-    if (!Program.FileAllowed) return true;
+    if (!index.FileAllowed) return true;
     WriteDialogText("Send to <P>rinter or <F>ile ? ");
     uint8_t key = ReadAnswer("PF\x1B");
     if (key == kEscKey) return false;
     job.OutputToFile = key == 'F';
-    DrawStatusLine();
+    DrawStatusLine(index);
     return true;
 }
 
 // Step 3: the whole body or the lines on rows 2 to 24; false on Esc.
-bool ChooseRange(const ViewerState& state, PrintJob& job) {
+bool ChooseRange(const DocumentIndex& index, const ViewerState& state, PrintJob& job) {
     WriteDialogText("<S>creen only or <W>hole manuscript ? ");
     uint8_t key = ReadAnswer("SW\x1B");
     if (key == kEscKey) return false;
     job.ScreenOnly = key == 'S';
     if (job.ScreenOnly) {
         uint16_t top = state.BottomLine > kLinesAboveBottom ? TopLine(state) : 1;
-        uint16_t last = state.BottomLine < state.LastLine ? state.BottomLine : state.LastLine;
-        job.RangeStart = state.LineTable[top];
-        job.RangeEnd = state.LineTable[last + 1] - 1;
+        uint16_t last = state.BottomLine < index.LastLine ? state.BottomLine : index.LastLine;
+        job.RangeStart = index.LineTable[top];
+        job.RangeEnd = index.LineTable[last + 1] - 1;
     }
-    DrawStatusLine();
+    DrawStatusLine(index);
     return true;
 }
 
@@ -142,42 +141,42 @@ bool AskPageLength(ViewerState& state) {
 
 // Step 5: page length, pause and codes, then LPT1 opened and told the page
 // length. False when Esc ends the job before anything is opened.
-bool SetUpPrinter(ViewerState& state, PrintJob& job) {
+bool SetUpPrinter(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
     if (!job.ScreenOnly) {
         if (!AskPageLength(state)) return false;
-        DrawStatusLine();
-        job.PausePerPage = AskYesNo(state, "Pause after each page");
+        DrawStatusLine(index);
+        job.PausePerPage = AskYesNo(index, state, "Pause after each page");
     }
-    job.SendPrinterCodes = AskYesNo(state, "Send standard Epson printer codes");
+    job.SendPrinterCodes = AskYesNo(index, state, "Send standard Epson printer codes");
     ShowPrintingBanner();
     constexpr uint8_t kDevice[] = {'L', 'P', 'T', '1'};
-    AssignFile(PrintFileSlot, kDevice, sizeof kDevice);
-    RewriteFile(PrintFileSlot);
+    AssignFile(PrintOutput, kDevice, sizeof kDevice);
+    RewriteFile(PrintOutput);
     IoResult();  // a printer that fails is not reported
     const uint8_t setPageLength[] = {kPrinterEscape, 'C', state.PageLength};
-    WriteFileString(PrintFileSlot, setPageLength, sizeof setPageLength);
+    WriteFileString(PrintOutput, setPageLength, sizeof setPageLength);
     return true;
 }
 
 // Step 6: style codes, the file name and the overwrite question, then the
 // file created. False when the job ends here; nothing is then open.
-bool SetUpFile(ViewerState& state, PrintJob& job) {
-    job.SendStyleCodes = AskYesNo(state, "Send special style characters to file");
+bool SetUpFile(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
+    job.SendStyleCodes = AskYesNo(index, state, "Send special style characters to file");
     WriteDialogText("Send to file: ");
     PString name = Text("OUTFILE");
     EditField(kFileNameColumn, kStatusRow, name, kFileNameWidth, Program.FieldAccepted);
     if (Program.FieldAccepted == 0) return false;
-    DrawStatusLine();
+    DrawStatusLine(index);
     // An empty name would stand for the console; it names no file.
     if (name.Length == 0) {
-        ShowMessage("File not found");
+        ShowMessage(index, "File not found");
         return false;
     }
-    if (FileExists(name) && !AskYesNo(state, "File already exists.  Overwrite")) return false;
-    AssignFile(PrintFileSlot, name.Chars, name.Length);
-    RewriteFile(PrintFileSlot);
+    if (FileExists(name) && !AskYesNo(index, state, "File already exists.  Overwrite")) return false;
+    AssignFile(PrintOutput, name.Chars, name.Length);
+    RewriteFile(PrintOutput);
     if (IoResult() != 0) {
-        ShowMessage("File not found");
+        ShowMessage(index, "File not found");
         return false;
     }
     WriteDialogText("  SENDING TO FILE ");
@@ -185,27 +184,27 @@ bool SetUpFile(ViewerState& state, PrintJob& job) {
 }
 
 // A key waiting is read and dropped; true when it was Esc.
-[[gnu::noinline]] bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
+bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
 
 // Hands one character to PrintChar. False when a file write failed: the
 // reader has been told and the output is closed with what it holds.
-bool Send(PrintJob& job, uint8_t c) {
+bool Send(const DocumentIndex& index, PrintJob& job, uint8_t c) {
     PrintChar(job, c);
     if (!job.OutputToFile || !job.OutputError) return true;
-    ReportFailure(kOutOfDiskSpace);
-    CloseFile(PrintFileSlot);
+    ReportFailure(index, kOutOfDiskSpace);
+    CloseFile(PrintOutput);
     IoResult();  // the failure is already reported
     return false;
 }
 
 // The form feed, the optional pause and the next header; false when the
 // reader answers N to the pause (the output is still open).
-bool BreakPage(ViewerState& state, PrintJob& job) {
-    if (!job.OutputToFile) WriteFileChar(PrintFileSlot, kFormFeed);
+bool BreakPage(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
+    if (!job.OutputToFile) WriteFileChar(PrintOutput, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
         // An Esc typed while the form feed went out cancels before the question.
-        if (CancelRequested() || !AskYesNo(state, "Continue with next page")) return false;
+        if (CancelRequested() || !AskYesNo(index, state, "Continue with next page")) return false;
         ShowPrintingBanner();
     }
     if (!job.OutputToFile) PrintPageHeader(job);
@@ -215,48 +214,48 @@ bool BreakPage(ViewerState& state, PrintJob& job) {
 
 // Steps 8 and 9: sends RangeStart .. RangeEnd with page breaks and fills the
 // last page. Returns with PrintOutput closed however the job ended.
-void SendRange(ViewerState& state, PrintJob& job) {
+void SendRange(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
     uint16_t p = job.RangeStart;
     while (p <= job.RangeEnd) {
         if (CancelRequested()) {
-            DrawStatusLine();
-            CloseOutput(job);
+            DrawStatusLine(index);
+            CloseOutput(index, job);
             return;
         }
         bool pageFull = job.LinesOnPage == state.PageLength - kPageMargin && !job.MidLine;
-        if (pageFull && !BreakPage(state, job)) {
-            CloseOutput(job);
+        if (pageFull && !BreakPage(index, state, job)) {
+            CloseOutput(index, job);
             return;
         }
         // A link's code and line number never reach the output; attribute
         // codes right after the link code do. Links side by side are all
         // passed over, as the screen hides them all: a lone link code would
         // reach the printer as a control byte.
-        while (p <= job.RangeEnd && TextAt(state, p) == kLinkCode) {
-            for (++p; p <= job.RangeEnd && IsAttributeCode(TextAt(state, p)); ++p) {
-                if (!Send(job, TextAt(state, p))) return;
+        while (p <= job.RangeEnd && TextAt(index, p) == kLinkCode) {
+            for (++p; p <= job.RangeEnd && IsAttributeCode(TextAt(index, p)); ++p) {
+                if (!Send(index, job, TextAt(index, p))) return;
             }
-            while (p <= job.RangeEnd && IsDigit(TextAt(state, p))) ++p;
+            while (p <= job.RangeEnd && IsDigit(TextAt(index, p))) ++p;
         }
         if (p > job.RangeEnd) break;
-        uint8_t c = TextAt(state, p);
-        if (!Send(job, c)) return;
+        uint8_t c = TextAt(index, p);
+        if (!Send(index, job, c)) return;
         job.MidLine = c != kLineEnd;
         if (c == kLineEnd) ++job.LinesOnPage;
         ++p;
     }
     if (!job.OutputToFile) {
-        for (uint16_t n = job.LinesOnPage; n < kFilledLines; ++n) WriteFileLineEnd(PrintFileSlot);
+        for (uint16_t n = job.LinesOnPage; n < kFilledLines; ++n) WriteFileLineEnd(PrintOutput);
     }
-    CloseOutput(job);
+    CloseOutput(index, job);
 }
 
 }  // namespace
 
-bool AskYesNo(ViewerState& state, const char* question) {
+bool AskYesNo(const DocumentIndex& index, ViewerState& state, const char* question) {
     WritePrompt(WritePrompt(1, question), " ? (Y/N) ");
     state.CurrentKey = ReadAnswer("YN");
-    DrawStatusLine();
+    DrawStatusLine(index);
     return state.CurrentKey == 'Y';
 }
 
@@ -268,34 +267,34 @@ bool PrinterReady() {
 
 void PrintPageHeader(const PrintJob& job) {
     PString number = NumberToText(job.PageNumber, kPageNumberWidth);
-    WriteFileString(PrintFileSlot, number.Chars, number.Length);
-    WriteFileChar(PrintFileSlot, '.');
-    WriteFileLineEnd(PrintFileSlot);
-    for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintFileSlot);
+    WriteFileString(PrintOutput, number.Chars, number.Length);
+    WriteFileChar(PrintOutput, '.');
+    WriteFileLineEnd(PrintOutput);
+    for (uint8_t i = 0; i < kHeaderBlankLines; ++i) WriteFileLineEnd(PrintOutput);
 }
 
 void ShowPrintingBanner() { WriteDialogText("  PRINTING (press Esc to cancel)  "); }
 
-void PrintDocument(ViewerState& state) {
+void PrintDocument(const DocumentIndex& index, ViewerState& state) {
     PrintJob& job = theJob;
     job = {};
-    job.RangeStart = state.BodyStart;
+    job.RangeStart = index.BodyStart;
     // The body's last line end; past EndPos only when the text ends without
     // a CR, and TextAt then gives the CR the reader acts as if it had.
-    job.RangeEnd = state.LineTable[state.LastLine + 1] - 1;
+    job.RangeEnd = index.LineTable[index.LastLine + 1] - 1;
     job.PausePerPage = false;
 
-    if (!ChooseDestination(job) || !ChooseRange(state, job)) return;
+    if (!ChooseDestination(index, job) || !ChooseRange(index, state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
-        ReportFailure(kPrinterNotReady);
+        ReportFailure(index, kPrinterNotReady);
         return;
     }
-    bool opened = job.OutputToFile ? SetUpFile(state, job) : SetUpPrinter(state, job);
+    bool opened = job.OutputToFile ? SetUpFile(index, state, job) : SetUpPrinter(index, state, job);
     if (!opened) return;
 
     job.PageNumber = 1;
     job.LinesOnPage = 0;
     job.MidLine = false;
     if (!job.OutputToFile) PrintPageHeader(job);
-    SendRange(state, job);
+    SendRange(index, state, job);
 }

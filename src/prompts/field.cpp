@@ -40,8 +40,8 @@ void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStar
 void RedrawField(const Field& f) {
     const uint8_t shown = f.FieldText->Length < f.Width ? f.FieldText->Length : f.Width;
     const uint8_t row = CursorRow();
-    WriteAt(CellAt(f.FieldStart, row), TextAttribute(), f.FieldText->Chars, shown);
-    FillAt(CellAt(static_cast<uint8_t>(f.FieldStart + shown), row), CellValue(TextAttribute(), ' '),
+    WriteAt(CellAt(f.FieldStart, row), CurrentAttr(), f.FieldText->Chars, shown);
+    FillAt(CellAt(static_cast<uint8_t>(f.FieldStart + shown), row), CellValue(CurrentAttr(), ' '),
            static_cast<uint8_t>(f.Width - shown));
 }
 
@@ -122,7 +122,7 @@ void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16
     // The field is written without clipping: keep it on its row.
     const uint8_t room = column <= kScreenColumns ? static_cast<uint8_t>(kScreenColumns + 1 - column) : 1;
     f.Width = width == 0 ? 1 : width > room ? room : width;
-    SetTextAttribute(kFieldAttr);
+    SetCurrentAttr(kFieldAttr);
     NormalCursor();
     f.FirstKey = true;
     SetCursorPos(column, row);
@@ -151,5 +151,5 @@ void EditField(uint8_t column, uint8_t row, PString& text, uint8_t width, uint16
 
     accepted = code == kEnterKey ? 1 : 0;
     HideCursor();
-    SetTextAttribute(Program.NormalAttr);
+    SetCurrentAttr(Program.NormalAttr);
 }

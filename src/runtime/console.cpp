@@ -165,12 +165,12 @@ uint8_t WhereY() {
     return static_cast<uint8_t>(console.y - console.top + 1);
 }
 
-uint8_t TextAttribute() {
+uint8_t CurrentAttr() {
     NoteRunTimeWork();
     return console.attribute;
 }
 
-void SetTextAttribute(uint8_t attribute) {
+void SetCurrentAttr(uint8_t attribute) {
     NoteRunTimeWork();
     console.attribute = attribute;
 }

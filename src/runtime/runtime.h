@@ -24,9 +24,9 @@ void DeleteLine();
 void GotoXY(uint8_t column, uint8_t row);
 uint8_t WhereX();
 uint8_t WhereY();
-// The console's current text attribute (CurrentAttr).
-uint8_t TextAttribute();
-void SetTextAttribute(uint8_t attribute);
+// The console's current text attribute.
+uint8_t CurrentAttr();
+void SetCurrentAttr(uint8_t attribute);
 // Standard output text: writes at the cursor in the current attribute and
 // advances it. 7 rings the bell, 13 returns to column 1, 10 moves down a row
 // (scrolling the window at its bottom).
@@ -59,7 +59,8 @@ void StoreTextCells(uint16_t offset, uint8_t attribute, const uint8_t* chars, ui
 // IoResult returns and clears; an operation on a slot with an error pending is
 // still attempted. A slot number past the table fails with 103.
 
-enum : uint8_t { PrintFileSlot = 0, ProbeFileSlot = 1, FileSlotCount = 2 };
+// PrintOutput: the print job's one output, the printer or the export file.
+enum : uint8_t { PrintOutput = 0, ProbeFileSlot = 1, FileSlotCount = 2 };
 
 void AssignFile(uint8_t slot, const uint8_t* name, uint8_t length);
 void ResetFile(uint8_t slot);    // open for reading

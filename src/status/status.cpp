@@ -2,7 +2,7 @@
 // the dialogs' prompt text.
 #include "status/status.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/cursor.h"
@@ -26,32 +26,32 @@ uint8_t GetKey() {
     return Program.ExtendedKey ? ReadKey() : code;
 }
 
-void DrawStatusLine() {
+void DrawStatusLine(const DocumentIndex& index) {
     const uint8_t attr = Program.StatusAttr;
     FillAt(CellAt(1, kStatusRow), CellValue(attr, ' '), kStatusIndent);
     // \x18 and \x19: the up and down arrow glyphs.
     WriteAt(CellAt(kStatusIndent + 1, kStatusRow), attr, "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ");
-    if (Program.PrintAllowed || Program.FileAllowed) WriteAt(CellAt(kPrintHintColumn, kStatusRow), attr, "<P>rint, ");
+    if (index.PrintAllowed || index.FileAllowed) WriteAt(CellAt(kPrintHintColumn, kStatusRow), attr, "<P>rint, ");
 }
 
-void ShowPosition(const ViewerState& state) {
-    const uint8_t saved = TextAttribute();
-    SetTextAttribute(Program.StatusAttr);
-    WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < state.LastLine ? " More.." : " End   ");
+void ShowPosition(const DocumentIndex& index, const ViewerState& state) {
+    const uint8_t saved = CurrentAttr();
+    SetCurrentAttr(Program.StatusAttr);
+    WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < index.LastLine ? " More.." : " End   ");
     SetCursorPos(kIndicatorColumn, kStatusRow);
     WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
     WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
-    SetTextAttribute(saved);
+    SetCurrentAttr(saved);
 }
 
-void ShowMessage(const char* text) {
+void ShowMessage(const DocumentIndex& index, const char* text) {
     // Row 25 is the page's last row: nothing may run past it.
     const uint8_t length = LiteralLength(text);
     const uint8_t shown = length < kScreenColumns ? length : kScreenColumns;
     WriteAt(CellAt(1, kStatusRow), kMessageAttr, reinterpret_cast<const uint8_t*>(text), shown);
     if (shown < kScreenColumns) WriteAt(CellAt(static_cast<uint8_t>(shown + 1), kStatusRow), kMessageAttr, " ");
     Delay(kMessageMs);
-    DrawStatusLine();
+    DrawStatusLine(index);
 }
 
 uint8_t WritePrompt(uint8_t column, const char* text) {

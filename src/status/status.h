@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "common/viewer_state.h"
+#include "text/index.h"
 
 constexpr uint8_t kStatusRow = 25;
 
@@ -14,13 +15,14 @@ constexpr uint8_t kStatusRow = 25;
 // platform's key read hands it to HandleBreak.
 uint8_t GetKey();
 
-// The key-help text of row 25 (columns 1 .. 79).
-void DrawStatusLine();
+// The key-help text of row 25 (columns 1 .. 79), "<P>rint, " among it when
+// the document allows printing.
+void DrawStatusLine(const DocumentIndex& index);
 // " More.." / " End   " and BottomLine on row 25; CurrentAttr is kept.
-void ShowPosition(const ViewerState& state);
+void ShowPosition(const DocumentIndex& index, const ViewerState& state);
 // text and a blank at column 1 of row 25 in black on bright white for two
 // seconds, then the status row again. No sound.
-void ShowMessage(const char* text);
+void ShowMessage(const DocumentIndex& index, const char* text);
 // A dialog's text on row 25 from column in the prompts' yellow on blue;
 // returns the column after it.
 uint8_t WritePrompt(uint8_t column, const char* text);

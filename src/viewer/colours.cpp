@@ -1,11 +1,11 @@
 // The 19 colour schemes, the document's default colours and the colour parameter.
 #include "viewer/colours.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/number.h"
+#include "document/block.h"
 #include "platform/platform.h"
 #include "screen/display.h"
-#include "text/document.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The viewer: program start, the key loop with its key tables, and the exit.
 #include "viewer/viewer.h"
 
-#include "common/console.h"
+#include "common/console_text.h"
 #include "common/keys.h"
 #include "navigation/links.h"
 #include "navigation/search.h"
@@ -14,66 +14,69 @@
 #include "screen/display.h"
 #include "screen/video.h"
 #include "status/status.h"
-#include "text/document.h"
+#include "text/index.h"
 #include "viewer/colours.h"
 
 namespace {
 
-// The one record of the running viewer: static, since the DOS stack is small.
+// The document's index and the one record of the running viewer: static,
+// since the DOS stack is small. The actions, reached through a table, name
+// theIndex themselves, so every call below them passes that one record and
+// the 16-bit build reads it at fixed addresses.
+DocumentIndex theIndex;
 ViewerState theViewer;
 
-constexpr uint8_t kDefaultPageLength = 66;
 constexpr uint8_t kTitleTabWidth = 8;
 
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
 
 void MoveDown(ViewerState& s, uint8_t) {
-    if (s.BottomLine >= s.LastLine) return;
-    s.DrawPos = s.LineTable[s.BottomLine + 1];
+    if (s.BottomLine >= theIndex.LastLine) return;
+    s.DrawPos = theIndex.LineTable[s.BottomLine + 1];
     ScrollRows(ScrollDirection::ContentsUp);
-    DrawRow(s, kLastTextRow);
+    DrawRow(theIndex, s, kLastTextRow, DrawStep::LineDown);
 }
 
 void MoveUp(ViewerState& s, uint8_t) {
     if (s.BottomLine <= kTextRows) return;
-    s.DrawPos = s.LineTable[s.BottomLine - kTextRows];
+    s.DrawPos = theIndex.LineTable[s.BottomLine - kTextRows];
     s.BottomLine = static_cast<uint16_t>(s.BottomLine - 2);
     ScrollRows(ScrollDirection::ContentsDown);
-    DrawRow(s, kFirstTextRow);
+    DrawRow(theIndex, s, kFirstTextRow, DrawStep::LineUp);
 }
 
 // The old bottom line becomes the top line, or the last page is shown.
 void PageDown(ViewerState& s, uint8_t) {
-    if (s.BottomLine >= s.LastLine) return;
-    ShowPageFrom(s, s.BottomLine + kPageStep <= s.LastLine ? s.BottomLine : LastPageTop(s));
+    if (s.BottomLine >= theIndex.LastLine) return;
+    ShowPageFrom(theIndex, s, s.BottomLine + kPageStep <= theIndex.LastLine ? s.BottomLine : LastPageTop(theIndex));
 }
 
 // The old top line becomes the bottom line, or the first page is shown.
 void PageUp(ViewerState& s, uint8_t) {
     const bool roomAbove = s.BottomLine > kLinesAboveBottom + kPageStep + 1;
-    ShowPageFrom(s, roomAbove ? static_cast<uint16_t>(TopLine(s) - kPageStep) : 1);
+    ShowPageFrom(theIndex, s, roomAbove ? static_cast<uint16_t>(TopLine(s) - kPageStep) : 1);
 }
 
-void GoHome(ViewerState& s, uint8_t) { ShowPageFrom(s, 1); }
+void GoHome(ViewerState& s, uint8_t) { ShowPageFrom(theIndex, s, 1); }
 
 void GoEnd(ViewerState& s, uint8_t) {
-    if (s.LastLine <= kTextRows) return;
-    ShowPageFrom(s, LastPageTop(s));
+    if (theIndex.LastLine <= kTextRows) return;
+    ShowPageFrom(theIndex, s, LastPageTop(theIndex));
 }
 
 // ---- Commands ------------------------------------------------------------------
 
-void Help(ViewerState& s, uint8_t) { ShowHelp(s); }
-void MenuPick(ViewerState& s, uint8_t n) { GoToMenuPick(s, n); }
-void DigitLink(ViewerState& s, uint8_t) { FollowDigitLink(s, s.CurrentKey); }
-void Search(ViewerState& s, uint8_t kind) { RunSearch(s, static_cast<SearchKind>(kind)); }
+void Help(ViewerState& s, uint8_t) { ShowHelp(theIndex, s); }
+void MenuPick(ViewerState& s, uint8_t n) { GoToMenuPick(theIndex, s, n); }
+void DigitLink(ViewerState& s, uint8_t) { FollowDigitLink(theIndex, s, s.CurrentKey); }
+void Search(ViewerState& s, uint8_t kind) { RunSearch(theIndex, s, static_cast<SearchKind>(kind)); }
 void Quit(ViewerState& s, uint8_t) { ExitReader(s); }
 
 void Print(ViewerState& s, uint8_t) {
-    if (!Program.PrintAllowed && !Program.FileAllowed) return;
-    PrintDocument(s);
-    DrawStatusLine();
+    if (!theIndex.PrintAllowed && !theIndex.FileAllowed) return;
+    PrintDocument(theIndex, s);
+    DrawStatusLine(theIndex);
 }
 
 // ---- Key tables ------------------------------------------------------------------
@@ -152,11 +155,11 @@ void HandleKey(ViewerState& s) {
 // ---- Start-up --------------------------------------------------------------------
 
 // Row 1: the header's bytes after its first, tabs as 8 blanks, cut at column 80.
-void DrawTitleRow(ViewerState& s) {
+void DrawTitleRow(const DocumentIndex& index) {
     const uint8_t attr = Program.StatusAttr;
     uint8_t column = 1;
-    for (uint16_t p = 2; p + 2 <= s.BodyStart && column <= kScreenColumns; ++p) {
-        uint8_t c = TextAt(s, p);
+    for (uint16_t p = 2; p + 2 <= index.BodyStart && column <= kScreenColumns; ++p) {
+        uint8_t c = TextAt(index, p);
         if (c == kTab) {
             const uint8_t room = static_cast<uint8_t>(kScreenColumns + 1 - column);
             const uint8_t blanks = room < kTitleTabWidth ? room : kTitleTabWidth;
@@ -167,7 +170,6 @@ void DrawTitleRow(ViewerState& s) {
             ++column;
         }
     }
-    s.DrawColumn = column;
     if (column <= kScreenColumns) {
         FillAt(CellAt(column, kTitleRow), CellValue(attr, ' '), static_cast<uint8_t>(kScreenColumns + 1 - column));
     }
@@ -176,9 +178,9 @@ void DrawTitleRow(ViewerState& s) {
 
 }  // namespace
 
-[[noreturn]] void RunViewer(ViewerState& s) {
+[[noreturn]] void RunViewer(const DocumentIndex& index, ViewerState& s) {
     Clear(Program.SearchText);
-    s.SavedAttr = TextAttribute();
+    s.SavedAttr = CurrentAttr();
     SetTextMode80x25();
     Program.DisplayClass = !IsColourDisplay() ? kDisplayMono : IsEgaVga() ? kDisplayEgaVga : kDisplayColour;
     BlinkOff(Program.DisplayClass);
@@ -187,15 +189,15 @@ void DrawTitleRow(ViewerState& s) {
     HideCursor();
     s.PageLength = kDefaultPageLength;
     Program.InsertMode = true;
-    s.DrawPos = s.BodyStart;
+    s.DrawPos = index.BodyStart;
     // Before any match, Repeat searches like Find.
-    s.LastMatchPos = static_cast<uint16_t>(s.BodyStart - 1);
-    if (s.BodyStart > 1) DrawTitleRow(s);
-    DrawStatusLine();
+    s.LastMatchPos = static_cast<uint16_t>(index.BodyStart - 1);
+    if (index.BodyStart > 1) DrawTitleRow(index);
+    DrawStatusLine(index);
     s.BottomLine = 0;
-    RedrawPage(s);
+    RedrawPage(index, s);
     for (;;) {
-        ShowPosition(s);
+        ShowPosition(index, s);
         s.CurrentKey = UpperCase(GetKey());
         HandleKey(s);
     }
@@ -203,7 +205,7 @@ void DrawTitleRow(ViewerState& s) {
 
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);
-    SetTextAttribute(s.SavedAttr);
+    SetCurrentAttr(s.SavedAttr);
     const uint16_t blank = CellValue(s.SavedAttr, ' ');
     for (uint8_t row = 1; row <= kScreenRows; ++row) FillAt(CellAt(1, row), blank, kScreenColumns);
     SetCursorPos(1, 1);
@@ -221,7 +223,7 @@ void DrawTitleRow(ViewerState& s) {
     ZeroBytes(&theViewer, sizeof theViewer);
 
     // A block the index cannot hold is refused before the screen is touched.
-    const BlockProblem problem = CheckAndIndexBlock(theViewer, DocumentBlockBytes());
+    const BlockProblem problem = CheckAndIndexBlock(theIndex, DocumentBlockBytes());
     if (problem != BlockProblem::None) {
         PString description;
         DescribeBlockProblem(problem, description);
@@ -231,7 +233,7 @@ void DrawTitleRow(ViewerState& s) {
     }
     InitVideo();
     InitCursor();
-    RunViewer(theViewer);
+    RunViewer(theIndex, theViewer);
 }
 
 [[noreturn]] void HandleBreak() {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "commands.h"
 #include "platform/host/version.h"
-#include "source.h"
+#include "markup.h"
 
 namespace docpack {
 namespace {

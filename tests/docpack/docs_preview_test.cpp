@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
-#include "source.h"
+#include "markup.h"
+#include "text_index.h"
 
 namespace docpack {
 namespace {
@@ -113,7 +114,7 @@ protected:
         const std::vector<std::string> rows = Screen(keys);
         EXPECT_EQ(rows[1], target) << GetParam() << ": keys " << keys << " should show line " << link.target;
         const std::string promise = Promise(text_, link);
-        EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << LineOf(index_, link.position)
+        EXPECT_FALSE(promise.empty()) << GetParam() << ": the link at line " << BodyLineAt(index_, link.position)
                                       << " names nothing";
         EXPECT_NE(Lower(target).find(Lower(promise)), std::string::npos)
             << GetParam() << ": \"" << promise << "\" leads to line " << link.target << ": " << target;
@@ -146,7 +147,7 @@ TEST_P(ShippedDocument, EveryDigitLabelLandsWhereItSays) {
         if (p == index_.bodyStart || text_[p - 1] < '1' || text_[p - 1] > '9') continue;
         ++labels;
         // Bring the label's line to the top (or as near as the last page allows).
-        const size_t line = LineOf(index_, link.position);
+        const size_t line = BodyLineAt(index_, link.position);
         std::string keys;
         if (line > 23) {
             const size_t downs = std::min(line - 1, index_.lastLine - 23);

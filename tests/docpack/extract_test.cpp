@@ -9,7 +9,7 @@
 
 #include "extract.h"
 #include "platform/platform.h"
-#include "source.h"
+#include "markup.h"
 
 namespace docpack {
 namespace {

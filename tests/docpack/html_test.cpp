@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "commands.h"
-#include "html.h"
+#include "web_page.h"
 #include "platform/host/page_data.h"
-#include "source.h"
+#include "markup.h"
 
 namespace docpack {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
-#include "text/document.h"
+#include "text/index.h"
+#include "text_index.h"
 
 namespace docpack {
 namespace {
 
-ViewerState theState;  // static: the line table is large
+DocumentIndex theReader;  // static: the line table is large
 
 struct IndexCase {
     const char* name;
@@ -48,22 +48,21 @@ TEST(Index, DocpackAndTheReaderAgree) {
     for (const IndexCase& c : cases) {
         const std::vector<uint8_t> text(c.text.begin(), c.text.end());
         const std::vector<uint8_t> block = MakeBlock(text, {});
-        Program = ProgramWide{};
-        ASSERT_EQ(CheckAndIndexBlock(theState, block.data()), BlockProblem::None) << c.name;
+        ASSERT_EQ(CheckAndIndexBlock(theReader, block.data()), BlockProblem::None) << c.name;
         const TextIndex index = IndexText(text);
 
-        EXPECT_EQ(theState.BodyStart - 1u, index.bodyStart) << c.name;
-        ASSERT_EQ(theState.LastLine, index.lastLine) << c.name;
+        EXPECT_EQ(theReader.BodyStart - 1u, index.bodyStart) << c.name;
+        ASSERT_EQ(theReader.LastLine, index.lastLine) << c.name;
         for (size_t k = 1; k <= index.lastLine; ++k) {
-            EXPECT_EQ(theState.LineTable[k] - 1u, index.lineStarts[k - 1]) << c.name << ", line " << k;
+            EXPECT_EQ(theReader.LineTable[k] - 1u, index.lineStarts[k - 1]) << c.name << ", line " << k;
         }
-        ASSERT_EQ(Program.MenuPickCount, index.menuPicks.size()) << c.name;
+        ASSERT_EQ(theReader.MenuPickCount, index.menuPicks.size()) << c.name;
         for (size_t n = 1; n <= index.menuPicks.size(); ++n) {
-            EXPECT_EQ(theState.MenuPickTable[n] - 1u, index.links[index.menuPicks[n - 1]].position)
+            EXPECT_EQ(theReader.MenuPickTable[n] - 1u, index.links[index.menuPicks[n - 1]].position)
                 << c.name << ", pick " << n;
         }
-        EXPECT_EQ(Program.FileAllowed, text[0] == 'f') << c.name;
-        EXPECT_EQ(Program.PrintAllowed, text[0] == 'p') << c.name;
+        EXPECT_EQ(theReader.FileAllowed, text[0] == 'f') << c.name;
+        EXPECT_EQ(theReader.PrintAllowed, text[0] == 'p') << c.name;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "text_index.h"
 #include "extract.h"
 #include "markdown.h"
 #include "platform/host/cp437.h"
@@ -229,7 +229,7 @@ TEST(MarkdownMenu, MoreThanNineSectionsTakeASecondPage) {
     // Its labels 1-3 open sections 9-11; those sections lead back to it with 9.
     size_t labels = 0, waysBack = 0;
     for (const LinkRef& link : index.links) {
-        const size_t line = LineOf(index, link.position);
+        const size_t line = BodyLineAt(index, link.position);
         if (line > page2 && line <= page2 + 3) {
             EXPECT_EQ(lines[link.target].rfind("══ S" + std::to_string(8 + (line - page2)) + " ═", 0), 0u)
                 << lines[line];
@@ -264,7 +264,7 @@ TEST(MarkdownMenu, WhereTheMenuStandsAndWhenThereIsOne) {
         options.menu = c.menu;
         const PackResult r = PackMarkdown(c.markdown, options);
         const TextIndex index = IndexText(r.text);
-        EXPECT_EQ(index.menuPicks.empty() ? 0 : LineOf(index, index.links[index.menuPicks[0]].position),
+        EXPECT_EQ(index.menuPicks.empty() ? 0 : BodyLineAt(index, index.links[index.menuPicks[0]].position),
                   c.firstPickLine)
             << c.name;
         EXPECT_EQ(Shown(r).find("back to the contents") != std::string::npos, c.firstPickLine > 0) << c.name;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "source.h"
+#include "markup.h"
+#include "text_index.h"
 
 namespace docpack {
 namespace {

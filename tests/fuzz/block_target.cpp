@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 #include "platform/sim/sim.h"
 #include "reference.h"
-#include "text/document.h"
+#include "text/index.h"
 
 namespace {
 
@@ -39,31 +39,31 @@ void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
 }
 
 // The reader's index of a sound block against the reference.
-void CheckIndex(const ViewerState& state, const std::vector<uint8_t>& block) {
+void CheckIndex(const DocumentIndex& index, const std::vector<uint8_t>& block) {
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
 
-    FUZZ_CHECK(state.EndPos == doc.endPos, "EndPos %u, expected %u", state.EndPos, doc.endPos);
-    FUZZ_CHECK(state.BodyStart == doc.bodyStart, "BodyStart %u, expected %u", state.BodyStart, doc.bodyStart);
-    FUZZ_CHECK(state.LastLine == doc.lastLine, "LastLine %u, expected %u", state.LastLine, doc.lastLine);
+    FUZZ_CHECK(index.EndPos == doc.endPos, "EndPos %u, expected %u", index.EndPos, doc.endPos);
+    FUZZ_CHECK(index.BodyStart == doc.bodyStart, "BodyStart %u, expected %u", index.BodyStart, doc.bodyStart);
+    FUZZ_CHECK(index.LastLine == doc.lastLine, "LastLine %u, expected %u", index.LastLine, doc.lastLine);
     for (uint32_t k = 1; k <= doc.lastLine + 1u; ++k)
-        FUZZ_CHECK(state.LineTable[k] == doc.lineStart[k], "LineTable[%u] = %u, expected %u", k, state.LineTable[k],
+        FUZZ_CHECK(index.LineTable[k] == doc.lineStart[k], "LineTable[%u] = %u, expected %u", k, index.LineTable[k],
                    doc.lineStart[k]);
-    FUZZ_CHECK(state.LineTable[doc.lastLine + 2] == kPastEndMark, "no end mark after LineTable[%u]",
+    FUZZ_CHECK(index.LineTable[doc.lastLine + 2] == kPastEndMark, "no end mark after LineTable[%u]",
                doc.lastLine + 1);
-    FUZZ_CHECK(Program.MenuPickCount == doc.picks.size(), "%u menu picks, expected %zu", Program.MenuPickCount,
+    FUZZ_CHECK(index.MenuPickCount == doc.picks.size(), "%u menu picks, expected %zu", index.MenuPickCount,
                doc.picks.size());
     for (size_t n = 0; n < doc.picks.size(); ++n)
-        FUZZ_CHECK(state.MenuPickTable[n + 1] == doc.picks[n], "pick %zu at %u, expected %u", n + 1,
-                   state.MenuPickTable[n + 1], doc.picks[n]);
-    FUZZ_CHECK(Program.PrintAllowed == (doc.headerByte == 'p'), "PrintAllowed wrong for header byte %u",
+        FUZZ_CHECK(index.MenuPickTable[n + 1] == doc.picks[n], "pick %zu at %u, expected %u", n + 1,
+                   index.MenuPickTable[n + 1], doc.picks[n]);
+    FUZZ_CHECK(index.PrintAllowed == (doc.headerByte == 'p'), "PrintAllowed wrong for header byte %u",
                doc.headerByte);
-    FUZZ_CHECK(Program.FileAllowed == (doc.headerByte == 'f'), "FileAllowed wrong for header byte %u",
+    FUZZ_CHECK(index.FileAllowed == (doc.headerByte == 'f'), "FileAllowed wrong for header byte %u",
                doc.headerByte);
 
     // LineOf is monotonic: both sides of a line start show it right there.
     // Sampled lines keep a run short; the last few are always among them.
     const auto checkLineOf = [&](uint32_t p, uint32_t line) {
-        const uint16_t got = LineOf(state, static_cast<uint16_t>(p));
+        const uint16_t got = LineOf(index, static_cast<uint16_t>(p));
         FUZZ_CHECK(got == line, "LineOf(%u) = %u, expected %u", p, got, line);
     };
     checkLineOf(0, 1);
@@ -82,16 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     block.resize(fuzz::kBlockBytes, ' ');
     const BlockProblem expected = Expected(fuzz::Judge(block.data()));
     // The block in a buffer of exactly its size, so a read past it is caught.
-    static ViewerState state;
-    std::memset(&state, 0, sizeof state);
-    Program = ProgramWide{};
-    const BlockProblem problem = CheckAndIndexBlock(state, block.data());
+    static DocumentIndex index;
+    std::memset(&index, 0, sizeof index);
+    const BlockProblem problem = CheckAndIndexBlock(index, block.data());
     FUZZ_CHECK(problem == expected, "block check says %d, expected %d", static_cast<int>(problem),
                static_cast<int>(expected));
     if (problem != BlockProblem::None) {
         CheckRefused(block, problem);
     } else {
-        CheckIndex(state, block);
+        CheckIndex(index, block);
     }
     return 0;
 }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 #include "extract.h"
 #include "fuzz_check.h"
 #include "markdown.h"
-#include "source.h"
-#include "text/document.h"
+#include "markup.h"
+#include "text_index.h"
+#include "text/index.h"
 
 namespace {
 
@@ -53,17 +54,16 @@ void CheckDiagnostics(const std::string& source, const docpack::PackResult& resu
 void CheckBlock(const docpack::PackResult& result) {
     const std::vector<uint8_t> block = docpack::MakeBlock(result.text, result.colours);
     FUZZ_CHECK(result.text.size() <= docpack::kTextAreaSize, "a %zu-byte text was accepted", result.text.size());
-    static ViewerState state;
-    Program = ProgramWide{};
-    const BlockProblem problem = CheckAndIndexBlock(state, block.data());
+    static DocumentIndex reader;
+    const BlockProblem problem = CheckAndIndexBlock(reader, block.data());
     FUZZ_CHECK(problem == BlockProblem::None, "the reader refuses the block built: problem %d",
                static_cast<int>(problem));
     FUZZ_CHECK(docpack::BlockConcerns(block.data()).empty(), "extract has concerns about a block build made");
     const docpack::TextIndex index = docpack::IndexText(result.text);
-    FUZZ_CHECK(state.LastLine == index.lastLine, "the reader sees %u lines, docpack %zu", state.LastLine,
+    FUZZ_CHECK(reader.LastLine == index.lastLine, "the reader sees %u lines, docpack %zu", reader.LastLine,
                index.lastLine);
-    FUZZ_CHECK(Program.MenuPickCount == index.menuPicks.size(), "the reader sees %u menu picks, docpack %zu",
-               Program.MenuPickCount, index.menuPicks.size());
+    FUZZ_CHECK(reader.MenuPickCount == index.menuPicks.size(), "the reader sees %u menu picks, docpack %zu",
+               reader.MenuPickCount, index.menuPicks.size());
 }
 
 // source -> block -> extracted source -> the same text and colours.

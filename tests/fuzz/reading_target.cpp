@@ -20,7 +20,6 @@
 #include "fuzz_check.h"
 #include "platform/sim/sim.h"
 #include "reference.h"
-#include "text/document.h"
 
 namespace {
 

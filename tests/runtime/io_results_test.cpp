@@ -34,7 +34,7 @@ struct Case {
     std::string file;     // the disk file the sizes and content are of
     std::string content;  // its bytes at the end; "-" for none
     bool fullDisk = false;
-    uint8_t slot = PrintFileSlot;
+    uint8_t slot = PrintOutput;
 };
 
 std::string Bytes(size_t count, char c) { return std::string(count, c); }

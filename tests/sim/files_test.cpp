@@ -41,15 +41,15 @@ std::string gName;
 std::vector<uint16_t> gResults;
 int gCount;
 
-void Bind(uint8_t slot = PrintFileSlot) {
+void Bind(uint8_t slot = PrintOutput) {
     AssignFile(slot, reinterpret_cast<const uint8_t*>(gName.data()), static_cast<uint8_t>(gName.size()));
 }
 
 void ResetThenRewriteProgram() {
     Bind();
-    ResetFile(PrintFileSlot);
+    ResetFile(PrintOutput);
     gResults.push_back(IoResult());
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }
@@ -78,13 +78,13 @@ TEST_F(Files, NamesInsideTheFolderOnly) {
 
 void WriterProgram() {
     Bind();
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     const uint8_t text[] = {'h', 'i', 0x10, 0xDC};
-    WriteFileString(PrintFileSlot, text, 4);
-    WriteFileLineEnd(PrintFileSlot);
-    WriteFileChar(PrintFileSlot, 'z');
+    WriteFileString(PrintOutput, text, 4);
+    WriteFileLineEnd(PrintOutput);
+    WriteFileChar(PrintOutput, 'z');
     gResults.push_back(IoResult());
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }
@@ -115,13 +115,13 @@ long SizeOnDisk() {
 // the disk holds; the printer's bytes must be there at once.
 void ByteWriterProgram() {
     Bind();
-    RewriteFile(PrintFileSlot);
+    RewriteFile(PrintOutput);
     for (int i = 0; i < gCount; ++i) {
-        WriteFileChar(PrintFileSlot, static_cast<uint8_t>('a' + i % 26));
+        WriteFileChar(PrintOutput, static_cast<uint8_t>('a' + i % 26));
         gResults.push_back(IoResult());
         gSizes.push_back(SizeOnDisk());
     }
-    CloseFile(PrintFileSlot);
+    CloseFile(PrintOutput);
     gResults.push_back(IoResult());
     EndProgram(0);
 }

@@ -212,11 +212,11 @@ TEST(CgaRetrace, TheMonochromeAdapterHasNoColourStatusPort) {
 // ---- Console -----------------------------------------------------------------
 
 void TextModeProgram() {
-    SetTextAttribute(0x1F);
+    SetCurrentAttr(0x1F);
     SetWindow(10, 5, 20, 8);
     WriteConsoleChar('x');
     SetTextMode80x25();
-    uint8_t where[3] = {WhereX(), WhereY(), TextAttribute()};
+    uint8_t where[3] = {WhereX(), WhereY(), CurrentAttr()};
     WriteConsoleChar(where[0] == 1 && where[1] == 1 && where[2] == 7 ? 'k' : 'e');
     EndProgram(0);
 }
@@ -232,7 +232,7 @@ TEST(Console, TextModeClearsAndResets) {
 }
 
 void OutputProgram() {
-    SetTextAttribute(0x1E);
+    SetCurrentAttr(0x1E);
     GotoXY(79, 1);
     const uint8_t first[] = {'a', 'b', 'c', 7};  // b lands in column 80, c wraps to row 2
     for (uint8_t c : first) WriteConsoleChar(c);
@@ -276,7 +276,7 @@ bool gInsert;
 
 void WindowProgram() {
     FillRows();
-    SetTextAttribute(0x1F);
+    SetCurrentAttr(0x1F);
     SetWindow(1, 2, 80, 24);
     GotoXY(1, 3);  // screen row 4
     uint8_t row = WhereY();

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
     SetWindow(1, 2, 80, 24);
-    SetTextAttribute(0x1E);
+    SetCurrentAttr(0x1E);
     GotoXY(1, 1);
     DeleteLine();
     SetWindow(1, 1, 80, 25);
@@ -77,7 +77,7 @@ TEST_F(PageTest, CursorIsCountedWithinTheWindow) {
 }
 
 TEST_F(PageTest, TextOutputWritesWrapsAndScrollsAtTheBottom) {
-    SetTextAttribute(0x07);
+    SetCurrentAttr(0x07);
     GotoXY(79, 25);
     WriteConsoleChar('1');
     WriteConsoleChar('2');

@@ -16,14 +16,16 @@
 #include <sstream>
 
 #include "base.h"
-#include "block.h"
+#include "block_writer.h"
 #include "extract.h"
-#include "html.h"
 #include "markdown.h"
+#include "markup.h"
 #include "platform/host/cp437.h"
 #include "platform/host/version.h"
-#include "source.h"
-#include "text/document.h"
+#include "text/index.h"
+#include "text_index.h"
+#include "text_utils.h"
+#include "web_page.h"
 
 namespace docpack {
 
@@ -117,11 +119,6 @@ struct CommandLine {
 // A source is Markdown by its name, or by --markdown.
 bool IsMarkdownSource(const CommandLine& cl, const std::string& path) {
     return cl.markdown.always || IsMarkdownName(path);
-}
-
-std::string Hex(uint8_t value) {
-    const char* digits = "0123456789ABCDEF";
-    return std::string{digits[value >> 4], digits[value & 15]};
 }
 
 std::string DisplayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
@@ -486,6 +483,26 @@ int Check(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     return 0;
 }
 
+// Each command: the operands and options its command line takes, and its handler.
+struct Command {
+    const char* name;
+    size_t mostOperands;
+    size_t leastOperands;
+    bool needsOutput;
+    bool allowsOutput;
+    bool allowsColours;
+    const char* usage;
+    int (*run)(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err);
+};
+
+const Command kCommands[] = {
+    {"build", 1, 1, true, true, true, "docpack build SOURCE -o BLOCK", Build},
+    {"patch", 2, 1, true, true, true, "docpack patch [READER] SOURCE -o OUTPUT", Patch},
+    {"extract", 1, 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]", Extract},
+    {"check", 1, 1, false, false, true, "docpack check SOURCE", Check},
+    {"html", 1, 1, true, true, true, "docpack html SOURCE -o PAGE.html", Html},
+};
+
 // Parses args after the command; returns 0 or a usage exit status.
 int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ostream& err) {
     std::string why;
@@ -555,31 +572,15 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     if (const int status = ParseOptions(args, cl, err)) return status;
 
-    struct Shape {
-        const char* name;
-        size_t mostOperands;
-        size_t leastOperands;
-        bool needsOutput;
-        bool allowsOutput;
-        bool allowsColours;
-        const char* usage;
-    };
-    static const Shape kShapes[] = {
-        {"build", 1, 1, true, true, true, "docpack build SOURCE -o BLOCK"},
-        {"patch", 2, 1, true, true, true, "docpack patch [READER] SOURCE -o OUTPUT"},
-        {"extract", 1, 1, false, true, false, "docpack extract FILE [-o SOURCE] [--raw]"},
-        {"check", 1, 1, false, false, true, "docpack check SOURCE"},
-        {"html", 1, 1, true, true, true, "docpack html SOURCE -o PAGE.html"},
-    };
-    const Shape* shape = nullptr;
-    for (const Shape& s : kShapes) {
-        if (cl.command == s.name) shape = &s;
+    const Command* command = nullptr;
+    for (const Command& c : kCommands) {
+        if (cl.command == c.name) command = &c;
     }
-    if (!shape) return Usage(err, "unknown command " + cl.command);
-    if (cl.operands.size() > shape->mostOperands || cl.operands.size() < shape->leastOperands) return Usage(err, std::string("usage: ") + shape->usage);
-    if (shape->needsOutput && !cl.output) return Usage(err, std::string("usage: ") + shape->usage);
-    if (!shape->allowsOutput && cl.output) return Usage(err, cl.command + " writes nothing: drop -o");
-    if (!shape->allowsColours && cl.colourGiven) {
+    if (!command) return Usage(err, "unknown command " + cl.command);
+    if (cl.operands.size() > command->mostOperands || cl.operands.size() < command->leastOperands) return Usage(err, std::string("usage: ") + command->usage);
+    if (command->needsOutput && !cl.output) return Usage(err, std::string("usage: ") + command->usage);
+    if (!command->allowsOutput && cl.output) return Usage(err, cl.command + " writes nothing: drop -o");
+    if (!command->allowsColours && cl.colourGiven) {
         return Usage(err, cl.command + " takes no colour options");
     }
     if (cl.command == "patch" && cl.operands.size() == 2 && cl.operands[0] == "-" && cl.operands[1] == "-") {
@@ -599,11 +600,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
                               " itself, which the output would destroy: name another output");
     }
 
-    if (cl.command == "build") return Build(cl, in, out, err);
-    if (cl.command == "patch") return Patch(cl, in, out, err);
-    if (cl.command == "extract") return Extract(cl, in, out, err);
-    if (cl.command == "html") return Html(cl, in, out, err);
-    return Check(cl, in, out, err);
+    return command->run(cl, in, out, err);
 }
 
 }  // namespace docpack

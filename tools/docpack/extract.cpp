@@ -3,16 +3,13 @@
 #include "extract.h"
 
 #include "platform/host/cp437.h"
-#include "text/document.h"
+#include "text/index.h"
+#include "text_index.h"
+#include "text_utils.h"
 
 namespace docpack {
 
 namespace {
-
-std::string HexByte(uint8_t value) {
-    const char* digits = "0123456789ABCDEF";
-    return std::string{digits[value >> 4], digits[value & 15]};
-}
 
 const char* AttributeMarkup(uint8_t byte) {
     switch (byte) {
@@ -32,7 +29,7 @@ void AppendPlain(std::string& out, uint8_t byte) {
     if (byte == '{') {
         out += "{{";
     } else if (byte == 0 || byte == 0xFF) {
-        out += "{x" + HexByte(byte) + "}";
+        out += "{x" + Hex(byte) + "}";
     } else if (byte == kTab) {
         out += '\t';
     } else {
@@ -72,10 +69,10 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
     }
     const Colours defaults;
     std::string tail;
-    if (colours.status != defaults.status) tail += "{status " + HexByte(colours.status) + "}";
-    if (colours.normal != defaults.normal) tail += "{normal " + HexByte(colours.normal) + "}";
+    if (colours.status != defaults.status) tail += "{status " + Hex(colours.status) + "}";
+    if (colours.normal != defaults.normal) tail += "{normal " + Hex(colours.normal) + "}";
     if (colours.highlight != defaults.highlight) {
-        tail += "{highlight " + HexByte(colours.highlight) + "}";
+        tail += "{highlight " + Hex(colours.highlight) + "}";
     }
     if (!text.empty() && text.back() != kCr) {
         out += tail + "{end}\n";

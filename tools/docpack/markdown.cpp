@@ -10,6 +10,7 @@
 #include <set>
 
 #include "markdown_blocks.h"
+#include "text_utils.h"
 
 namespace docpack {
 

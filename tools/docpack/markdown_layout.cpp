@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "block.h"
+#include "block_writer.h"
 
 namespace docpack::md {
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "block.h"
+#include "block_writer.h"
 #include "platform/host/cp437.h"
+#include "text_utils.h"
 
 namespace docpack::md {
 
@@ -176,9 +177,8 @@ void CharMapper::CheckEncoding() {
             i += length;
             continue;
         }
-        const char* hex = "0123456789ABCDEF";
         const uint8_t b = static_cast<uint8_t>(text[i]);
-        Warn(source_.PosAt(i), std::string("byte 0x") + hex[b >> 4] + hex[b & 15] +
+        Warn(source_.PosAt(i), "byte 0x" + Hex(b) +
                                    (b == 0 ? " is no character: shown as ?"
                                            : " is not UTF-8: shown as ?; save the source as UTF-8"));
         ++i;

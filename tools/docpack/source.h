@@ -1,5 +1,6 @@
-// Turning a document source (UTF-8 with brace markup, or raw bytes) into the
-// text of a DocumentBlock, with every error and warning placed in the source.
+// What reading a document source gives, whatever its format: the text of a
+// DocumentBlock, its colours and anchors, and every error and warning placed
+// in the source.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "block.h"
+#include "block_writer.h"
 
 namespace docpack {
 
@@ -41,28 +42,6 @@ struct PackResult {
     std::vector<Diagnostic> diagnostics;  // in source order
     bool HasErrors() const;
 };
-
-PackResult PackSource(const std::string& source, const PackOptions& options);
-
-// 1 or 2 hex digits, with an optional 0x in front or h behind.
-bool ParseHexByte(std::string text, uint8_t& value);
-
-// One code point of UTF-8 at s[i]; its length, 0 for a byte that starts no
-// valid sequence.
-size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp);
-
-// A code point a message may hold as it is: no control, C1 control or line break.
-bool IsPrintable(char32_t cp);
-// Source text quoted in a message, kept to one short printable line: a byte
-// that is no UTF-8 or a control shows as \xHH (U+HHHH above ASCII), and
-// text past 60 characters as "...".
-std::string Quoted(const std::string& text);
-
-// "U+2603".
-std::string CodePointName(char32_t cp);
-
-// "12,345".
-std::string WithThousands(size_t n);
 
 // "NAME:LINE:COLUMN: error: message" (or "warning:").
 std::string FormatDiagnostic(const std::string& sourceName, const Diagnostic& d);

@@ -1,5 +1,5 @@
-// The document block: its start-up check and the one pass that indexes it.
-#include "text/document.h"
+// The document block's start-up check and the one pass that indexes it.
+#include "text/index.h"
 
 #include "common/number.h"
 
@@ -39,33 +39,33 @@ void DescribeBlockProblem(BlockProblem problem, PString& out) {
 // One pass: the header, then the body lines while menu picks can still stand
 // (lines 1 .. kMenuPickLines, fewer than kMenuPickSize picks), then only line
 // ends, up to the last one without a bounds test per byte.
-BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
+BlockProblem CheckAndIndexBlock(DocumentIndex& index, const uint8_t* block) {
     const uint16_t textEnd = ReadTextEnd(block);
     if (textEnd == 0) return BlockProblem::NoText;
     if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
     const uint8_t* const text = block + kTextBase;
     const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
-    state.Text = text;
-    state.EndPos = endPos;
+    index.Text = text;
+    index.EndPos = endPos;
 
-    Program.FileAllowed = false;
-    Program.PrintAllowed = false;
-    Program.MenuPickCount = 0;
+    index.FileAllowed = false;
+    index.PrintAllowed = false;
+    index.MenuPickCount = 0;
     uint16_t p = 1;
     if (endPos >= 1 && IsHeaderByte(text[1])) {
         while (p <= endPos && text[p] != kLineEnd) ++p;
         if (p > endPos) return BlockProblem::OpenHeader;
         ++p;
-        Program.FileAllowed = text[1] == 'f';
-        Program.PrintAllowed = text[1] == 'p';
+        index.FileAllowed = text[1] == 'f';
+        index.PrintAllowed = text[1] == 'p';
     }
-    state.BodyStart = p;
+    index.BodyStart = p;
 
     // Up to the last line end a walk needs no bound: it stops at a CR.
     uint16_t lastLineEnd = endPos;
     while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
 
-    uint16_t* entry = state.LineTable + 1;
+    uint16_t* entry = index.LineTable + 1;
     *entry = p;
     uint8_t picks = 0;
     // While menu picks can stand, bytes are passed over up to the next CR or
@@ -78,17 +78,17 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
         if (c == kLineEnd) {
             *++entry = p;
         } else if (c == kLinkCode) {
-            state.MenuPickTable[++picks] = static_cast<uint16_t>(p - 1);
+            index.MenuPickTable[++picks] = static_cast<uint16_t>(p - 1);
         } else {
             continue;
         }
-        if (!IsMenuPick(static_cast<uint32_t>(entry - state.LineTable), picks)) break;
+        if (!IsMenuPick(static_cast<uint32_t>(entry - index.LineTable), picks)) break;
     }
-    Program.MenuPickCount = picks;
+    index.MenuPickCount = picks;
 
     // Then only line ends. A stretch of k bytes adds at most k lines, so the
     // table's room is tested once per stretch.
-    uint16_t* const full = state.LineTable + kMaxLineEnds + 1;
+    uint16_t* const full = index.LineTable + kMaxLineEnds + 1;
     // A walk index of the machine's width: no widening per byte. Two lines
     // go per test while a line end stands beyond the second one's.
     size_t q = p;
@@ -113,30 +113,30 @@ BlockProblem CheckAndIndexBlock(ViewerState& state, const uint8_t* block) {
             *++entry = static_cast<uint16_t>(++q);
         }
     }
-    uint16_t n = static_cast<uint16_t>(entry - state.LineTable);
+    uint16_t n = static_cast<uint16_t>(entry - index.LineTable);
     // A last line without CR is shown as if one followed at EndPos + 1.
-    if (state.BodyStart <= endPos &&
-        EndsWithOpenLine(text + state.BodyStart, static_cast<size_t>(endPos + 1 - state.BodyStart))) {
+    if (index.BodyStart <= endPos &&
+        EndsWithOpenLine(text + index.BodyStart, static_cast<size_t>(endPos + 1 - index.BodyStart))) {
         if (n > kMaxLineEnds) return BlockProblem::TooManyLines;
         ++n;
-        state.LineTable[n] = static_cast<uint16_t>(endPos + 2);
+        index.LineTable[n] = static_cast<uint16_t>(endPos + 2);
     }
-    state.LineTable[n + 1] = kPastEndMark;
-    state.LastLine = static_cast<uint16_t>(n - 1);
+    index.LineTable[n + 1] = kPastEndMark;
+    index.LastLine = static_cast<uint16_t>(n - 1);
     return BlockProblem::None;
 }
 
-uint8_t TextAt(const ViewerState& state, uint16_t p) {
-    return (p >= 1 && p <= state.EndPos) ? state.Text[p] : kLineEnd;
+uint8_t TextAt(const DocumentIndex& index, uint16_t p) {
+    return (p >= 1 && p <= index.EndPos) ? index.Text[p] : kLineEnd;
 }
 
-uint16_t LineOf(const ViewerState& state, uint16_t p) {
+uint16_t LineOf(const DocumentIndex& index, uint16_t p) {
     uint16_t low = 1;
-    uint16_t high = state.LastLine;
+    uint16_t high = index.LastLine;
     while (low < high) {
         // Halved unsigned: a shift, with no sign to correct.
         const uint16_t middle = static_cast<uint16_t>(low + static_cast<uint16_t>(high - low + 1) / 2u);
-        if (state.LineTable[middle] <= p) {
+        if (index.LineTable[middle] <= p) {
             low = middle;
         } else {
             high = static_cast<uint16_t>(middle - 1);

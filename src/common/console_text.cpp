@@ -1,5 +1,5 @@
 // Standard output helpers over the platform's console character output.
-#include "common/console.h"
+#include "common/console_text.h"
 
 #include "common/number.h"
 #include "runtime/runtime.h"

@@ -1,11 +1,11 @@
 // Filling the web reader's base page: its program carries the block as a
 // built reader does, packed as text inside the page, and its title is the
 // document's.
-#include "html.h"
+#include "web_page.h"
 
 #include <cstddef>
 
-#include "block.h"
+#include "text_index.h"
 #include "platform/host/page_data.h"
 #include "platform/host/cp437.h"
 

@@ -1,6 +1,7 @@
-// The DocumentBlock as docpack sees it: building a block from text and
-// colours, finding the block in a built reader, and the reader's index of a
-// text of any length (for the checks, also over the reader's limits).
+// Writing DocumentBlocks: a block built from text and colours, the block
+// found in a built reader and read back, and the reader's own check that
+// has the last word before one is written. The layout, codes and limits
+// every docpack stage works to are the reader's, named here.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,8 @@
 
 #include "common/program.h"
 #include "document/block.h"
-#include "text/document.h"
+#include "screen/video.h"
+#include "text/index.h"
 
 namespace docpack {
 
@@ -30,12 +32,12 @@ using ::kItalicOff;
 using ::IsAttributeCode;
 using ::IsDigit;
 using ::IsHeaderByte;
+using ::kMenuPickLines;
+using ::kScreenColumns;
 constexpr uint8_t kCr = kLineEnd;
 constexpr size_t kMaxBodyLineEnds = kMaxLineEnds;
 constexpr int kMaxMenuPicks = kMenuPickSize;
-constexpr int kMenuPickLines = ::kMenuPickLines;
 constexpr size_t kMaxHeaderBytes = 255;
-constexpr int kScreenColumns = 80;
 constexpr size_t kMaxLinkDigits = kSearchTextSize;  // the reader keeps no more of a link's digits
 
 struct Colours {
@@ -60,31 +62,6 @@ std::vector<size_t> FindMarkers(const std::vector<uint8_t>& data);
 // The one block of a file: the file itself when it is a block, else the
 // block of a built reader. False with a reason when there is none or more than one.
 bool LocateBlock(const std::vector<uint8_t>& file, size_t& offset, std::string& error);
-
-// The reader's view of a text: header, body lines, menu picks, links.
-struct LinkRef {
-    size_t position;   // 0-based index of the link code in the text
-    bool valid;        // digits follow, at most kMaxLinkDigits, naming 1..LastLine
-    uint32_t target;   // the line number read (saturated), 0 without digits
-    size_t digits;     // how many digits follow the link code
-};
-
-struct TextIndex {
-    bool hasHeader = false;
-    size_t bodyStart = 0;              // 0-based index of the first body byte
-    size_t headerEnd = 0;              // index of the header's CR (hasHeader only)
-    bool headerTerminated = true;      // a header line ends with CR
-    size_t lastLine = 0;               // body lines, an unterminated last one counted
-    size_t bodyLineEnds = 0;
-    std::vector<size_t> lineStarts;    // 0-based start of body line k at [k - 1]
-    std::vector<LinkRef> links;        // every link code of the body, in order
-    std::vector<size_t> menuPicks;     // indexes into links
-};
-
-TextIndex IndexText(const std::vector<uint8_t>& text);
-
-// The body line (1-based) holding text index i; 0 for the header.
-size_t LineOf(const TextIndex& index, size_t i);
 
 // The reader's own start-up check of a block, on an index of docpack's own.
 BlockProblem ReaderCheck(const uint8_t* block);
