@@ -1,14 +1,25 @@
 // The primitives every platform (dos/, term/, sim/, web/) implements, one
 // implementation chosen at link time: video memory, ports and BIOS requests,
 // the console's few hardware operations, the keyboard, a pause, four raw file
-// operations, the command line, the document block and program end. The
-// console and text-file run times are built once over them (runtime/).
+// operations, the command line, the document block and program end, with the
+// few values they are defined in. The console and text-file run times are
+// built once over them (runtime/).
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 // ---- Video memory and hardware -------------------------------------------
+
+// The 80x25 text page: B000h in the monochrome mode 7, else B800h; a cell is
+// two bytes (character, attribute), a row 160.
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint8_t kPageColumns = 80;
+constexpr uint8_t kPageRows = 25;
+constexpr uint16_t kCellBytes = 2;
+constexpr uint16_t kRowBytes = kPageColumns * kCellBytes;
+constexpr uint16_t kPageBytes = kPageRows * kRowBytes;
 
 // Stores one 16-bit cell (character low byte, attribute high byte) at
 // segment:offset of the text page; character and attribute change together.
@@ -64,6 +75,14 @@ void PauseMs(uint16_t milliseconds);
 // Each returns a DOS error code, 0 for success. Names are NUL-terminated; the
 // printer is always "LPT1".
 
+// The DOS error codes (INT 21h) a raw file primitive returns.
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kPathNotFound = 3;     // also a name that leaves the current directory
+constexpr uint16_t kTooManyOpenFiles = 4;
+constexpr uint16_t kAccessDenied = 5;     // also a folder opened as a file
+constexpr uint16_t kInvalidHandle = 6;
+constexpr uint16_t kWriteFault = 29;      // a device that takes nothing
+
 uint16_t RawOpen(const char* name, uint16_t& handle);    // for reading
 uint16_t RawCreate(const char* name, uint16_t& handle);  // create or truncate
 // written < count with code 0: the disk is full.
@@ -80,7 +99,8 @@ uint8_t ParamText(uint8_t index, uint8_t* out);
 
 // ---- The document block of this build ------------------------------------
 
-const uint8_t* DocumentBlockBytes();  // 10,011 bytes
+constexpr uint16_t kDocumentBlockBytes = 10011;
+const uint8_t* DocumentBlockBytes();  // kDocumentBlockBytes, in place for the whole run
 
 // ---- Program end -----------------------------------------------------------
 

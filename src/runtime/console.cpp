@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kColumns = 80;
-constexpr uint8_t kRows = 25;
-
 constexpr uint8_t kBell = 7;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kLineFeed = 10;
@@ -45,8 +42,8 @@ Console console;
 
 void WholeScreenWindow() {
     console.left = console.top = 1;
-    console.right = kColumns;
-    console.bottom = kRows;
+    console.right = kPageColumns;
+    console.bottom = kPageRows;
     console.x = console.y = 1;
 }
 
@@ -120,13 +117,13 @@ void SetTextMode80x25() {
     SetVideoMode80x25();
     console.attribute = console.startupAttribute;
     WholeScreenWindow();
-    ScrollRect(1, 1, kColumns, kRows, kBlankAll, console.attribute);
+    ScrollRect(1, 1, kPageColumns, kPageRows, kBlankAll, console.attribute);
     ShowCursor();
 }
 
 void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
     NoteRunTimeWork();
-    if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom) return;
+    if (left < 1 || top < 1 || right > kPageColumns || bottom > kPageRows || left > right || top > bottom) return;
     console.left = left;
     console.top = top;
     console.right = right;

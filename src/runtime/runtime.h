@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "platform/platform.h"
+
 // Resets the console and the file slots for a new run: the text page and its
 // segment from the BIOS video mode, the start-up attribute, the whole screen
 // as the window, the cursor at 1,1, every slot closed. The first call of a run.
@@ -36,12 +38,7 @@ bool KeyPressed();
 uint8_t ReadKey();
 void Delay(uint16_t milliseconds);
 
-// The text page: B000h in the monochrome mode 7, else B800h; a cell is two
-// bytes (character, attribute), a row 160.
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kRowBytes = 160;
-constexpr uint16_t kCellBytes = 2;
+// The text page's segment (kMonoSegment or kColourSegment, platform.h).
 uint16_t TextPageSegment();
 // Whether cell stores wait for a retrace, as a CGA needs. On from the start
 // on a colour display, until the screen library has told the adapters apart.

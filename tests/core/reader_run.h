@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/block_file.h"
+#include "host/block_file.h"
 #include "platform/sim/sim.h"
 
 namespace reader {

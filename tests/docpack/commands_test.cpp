@@ -16,7 +16,7 @@
 
 #include "block_writer.h"
 #include "commands.h"
-#include "platform/host/version.h"
+#include "host/version.h"
 #include "markup.h"
 
 namespace docpack {

@@ -15,7 +15,7 @@
 
 #include "block_writer.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "markup.h"
 #include "text_index.h"
 

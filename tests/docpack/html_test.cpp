@@ -9,7 +9,7 @@
 #include "block_writer.h"
 #include "commands.h"
 #include "web_page.h"
-#include "platform/host/page_data.h"
+#include "host/page_data.h"
 #include "markup.h"
 
 namespace docpack {

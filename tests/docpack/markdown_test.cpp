@@ -11,7 +11,7 @@
 #include "text_index.h"
 #include "extract.h"
 #include "markdown.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
 namespace docpack {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/block_file.h"
+#include "host/block_file.h"
 #include "platform/sim/sim.h"
 
 namespace printing_test {

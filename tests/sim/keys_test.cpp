@@ -133,7 +133,7 @@ TEST(Adapters, NamesAreTheFourKinds) {
 TEST(FindBlock, ExactSizeOrOneMarker) {
     std::vector<uint8_t> block = blockfile::Build("hello\r"), found;
     std::string error;
-    ASSERT_TRUE(sim::FindBlock(block, found, error));
+    ASSERT_TRUE(blockfile::Find(block, found, error));
     EXPECT_EQ(found, block);
 
     // Laid out in place: GCC 12's -Warray-bounds misjudges an insert after a
@@ -141,18 +141,18 @@ TEST(FindBlock, ExactSizeOrOneMarker) {
     std::vector<uint8_t> program(300 + block.size() + 50, 0xCC);
     std::fill_n(program.begin(), 300, 0x90);
     std::copy(block.begin(), block.end(), program.begin() + 300);
-    ASSERT_TRUE(sim::FindBlock(program, found, error)) << error;
+    ASSERT_TRUE(blockfile::Find(program, found, error)) << error;
     EXPECT_EQ(found, block);
 
     std::vector<uint8_t> twice = program;
     twice.insert(twice.end(), block.begin(), block.end());
-    EXPECT_FALSE(sim::FindBlock(twice, found, error));
+    EXPECT_FALSE(blockfile::Find(twice, found, error));
     EXPECT_NE(error.find("more than one"), std::string::npos);
 
     // A marker too near the end to hold a whole block is none.
     std::vector<uint8_t> cut(program.begin(), program.begin() + 5000);
-    EXPECT_FALSE(sim::FindBlock(cut, found, error));
-    EXPECT_FALSE(sim::FindBlock(std::vector<uint8_t>(100, 'Z'), found, error));
+    EXPECT_FALSE(blockfile::Find(cut, found, error));
+    EXPECT_FALSE(blockfile::Find(std::vector<uint8_t>(100, 'Z'), found, error));
 }
 
 // The search's edges: a block flush with either end of the file, one byte
@@ -178,7 +178,7 @@ TEST(FindBlock, EdgesOfTheFile) {
         file.insert(file.end(), block.begin(), block.end());
         file.insert(file.end(), c.after.begin(), c.after.end());
         std::string error;
-        EXPECT_EQ(sim::FindBlock(file, found, error), c.found) << c.name << ": " << error;
+        EXPECT_EQ(blockfile::Find(file, found, error), c.found) << c.name << ": " << error;
         if (c.found) {
             EXPECT_EQ(found, block) << c.name;
         }
@@ -186,7 +186,7 @@ TEST(FindBlock, EdgesOfTheFile) {
     std::vector<uint8_t> shortByOne(block.begin(), block.end() - 1), found;
     shortByOne.insert(shortByOne.begin(), {0x90, 0x90});
     std::string error;
-    EXPECT_FALSE(sim::FindBlock(shortByOne, found, error));
+    EXPECT_FALSE(blockfile::Find(shortByOne, found, error));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "platform/term/look.h"
 
 namespace {

@@ -9,13 +9,14 @@
 
 namespace {
 
-void WriteRow(term::TextPage& page, int row, char c, uint8_t attribute) {
+void WriteRow(hosted::TextDisplay& page, int row, char c, uint8_t attribute) {
     for (int column = 1; column <= term::kColumns; ++column)
-        page.StoreCell(static_cast<uint16_t>(((row - 1) * 80 + column - 1) * 2), static_cast<uint16_t>(attribute << 8 | c));
+        page.StoreCell(kColourSegment, static_cast<uint16_t>(((row - 1) * 80 + column - 1) * 2),
+                       static_cast<uint16_t>(attribute << 8 | c));
 }
 
-char CharAt(const term::TextPage& page, int column, int row) { return static_cast<char>(page.Cell(column, row) & 0xFF); }
-uint8_t AttrAt(const term::TextPage& page, int column, int row) { return static_cast<uint8_t>(page.Cell(column, row) >> 8); }
+char CharAt(const hosted::TextDisplay& page, int column, int row) { return static_cast<char>(page.Cell(column, row) & 0xFF); }
+uint8_t AttrAt(const hosted::TextDisplay& page, int column, int row) { return static_cast<uint8_t>(page.Cell(column, row) >> 8); }
 
 bool BellWaiting() { return term::TheTerminal().presenter.BellWaiting(); }
 
@@ -23,14 +24,13 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         term::Terminal& t = term::TheTerminal();
-        t.video = term::InitialVideoState(term::Adapter::Vga);
-        t.page = term::TextPage();
+        t.display.Reset(term::Adapter::Vga);
         t.presenter = term::Presenter();
         StartRunTime();
         for (int row = 1; row <= term::kRows; ++row) WriteRow(page, row, static_cast<char>('A' + row - 1), 0x1F);
         page.TakeChanges();
     }
-    term::TextPage& page = term::TheTerminal().page;
+    hosted::TextDisplay& page = term::TheTerminal().display;
 };
 
 TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
@@ -45,10 +45,10 @@ TEST_F(PageTest, DeleteLineInRows2To24ScrollsThemUp) {
     EXPECT_EQ(CharAt(page, 1, 24), ' ');
     EXPECT_EQ(AttrAt(page, 80, 24), 0x1E) << "the new row is blank in the current attribute";
     EXPECT_EQ(CharAt(page, 1, 25), 'Y');
-    ASSERT_EQ(page.scrollCount, 1);
-    EXPECT_EQ(page.scrolls[0].top, 2);
-    EXPECT_EQ(page.scrolls[0].bottom, 24);
-    EXPECT_TRUE(page.scrolls[0].up);
+    ASSERT_EQ(page.ScrollCount(), 1);
+    EXPECT_EQ(page.ScrollAt(0).top, 2);
+    EXPECT_EQ(page.ScrollAt(0).bottom, 24);
+    EXPECT_TRUE(page.ScrollAt(0).up);
 }
 
 TEST_F(PageTest, InsertLineInRows2To24ScrollsThemDown) {
@@ -59,8 +59,8 @@ TEST_F(PageTest, InsertLineInRows2To24ScrollsThemDown) {
     EXPECT_EQ(CharAt(page, 1, 3), 'B');
     EXPECT_EQ(CharAt(page, 1, 24), 'W');
     EXPECT_EQ(CharAt(page, 1, 25), 'Y');
-    ASSERT_EQ(page.scrollCount, 1);
-    EXPECT_FALSE(page.scrolls[0].up);
+    ASSERT_EQ(page.ScrollCount(), 1);
+    EXPECT_FALSE(page.ScrollAt(0).up);
 }
 
 TEST_F(PageTest, CursorIsCountedWithinTheWindow) {
@@ -68,7 +68,7 @@ TEST_F(PageTest, CursorIsCountedWithinTheWindow) {
     GotoXY(5, 3);
     EXPECT_EQ(WhereX(), 5);
     EXPECT_EQ(WhereY(), 3);
-    EXPECT_EQ(page.CursorRow(), 4);
+    EXPECT_EQ(page.screen.cursorRow, 4);
     GotoXY(1, 24);  // outside the 23-row window: ignored
     EXPECT_EQ(WhereY(), 3);
     SetWindow(1, 1, 80, 25);
@@ -101,8 +101,8 @@ TEST_F(PageTest, BadColourMessageIsTheTextLeftBehind) {
 }
 
 TEST_F(PageTest, StoresPastThePageAreDropped) {
-    page.StoreCell(3998, 0x7041);
-    page.StoreCell(4000, 0x7042);
+    page.StoreCell(kColourSegment, 3998, 0x7041);
+    page.StoreCell(kColourSegment, 4000, 0x7042);
     EXPECT_EQ(CharAt(page, 80, 25), 'A');
 }
 

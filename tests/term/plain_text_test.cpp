@@ -1,8 +1,8 @@
 // The document as plain text for a pipe: the body as the pages show it.
 #include <gtest/gtest.h>
 
-#include "platform/host/block_file.h"
-#include "platform/term/plain_text.h"
+#include "host/block_file.h"
+#include "host/plain_text.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(PlainText, TheBodyAsThePagesShowIt) {
     };
     for (const auto& c : cases) {
         std::string plain;
-        EXPECT_TRUE(term::PlainText(blockfile::Build(c.text).data(), plain)) << c.name;
+        EXPECT_TRUE(plaintext::FromBlock(blockfile::Build(c.text).data(), plain)) << c.name;
         EXPECT_EQ(plain, c.plain) << c.name;
     }
 }
@@ -37,7 +37,7 @@ TEST(PlainText, ADamagedBlockIsRefused) {
     tooLong[kTextEndOffset + 1] = static_cast<uint8_t>((kMaxTextEnd + 1) >> 8);
     std::string plain;
     for (const auto& block : {noEnd, tooLong, blockfile::Build("#a title without an end")})
-        EXPECT_FALSE(term::PlainText(block.data(), plain));
+        EXPECT_FALSE(plaintext::FromBlock(block.data(), plain));
 }
 
 }  // namespace

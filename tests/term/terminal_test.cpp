@@ -79,7 +79,7 @@ int RunOnTerminal(Body body, std::string* shown = nullptr) {
 TEST(WaitForInput, AResizeJustBeforeTheWaitEndsIt) {
     int result = RunOnTerminal([] {
         term::Terminal& t = term::TheTerminal();
-        t.video = term::InitialVideoState(term::Adapter::Vga);
+        t.display.Reset(term::Adapter::Vga);
         const char* error = nullptr;
         if (!term::StartTerminal(t, error)) return 2;
         term::GatherKeys(t);  // nothing typed: the last key read before the wait
@@ -98,7 +98,7 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
     int result = RunOnTerminal(
         [] {
             term::Terminal& t = term::TheTerminal();
-            t.video = term::InitialVideoState(term::Adapter::Vga);
+            t.display.Reset(term::Adapter::Vga);
             const char* error = nullptr;
             if (!term::StartTerminal(t, error)) return 2;
             term::Present(t);
@@ -131,7 +131,7 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
     }
     int result = RunOnTerminal([&] {
         term::Terminal& t = term::TheTerminal();
-        t.video = term::InitialVideoState(term::Adapter::Vga);
+        t.display.Reset(term::Adapter::Vga);
         const char* error = nullptr;
         if (!term::StartTerminal(t, error)) return 2;
         t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(("|" + script).c_str()));

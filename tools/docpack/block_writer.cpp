@@ -1,7 +1,7 @@
 // Blocks from texts, the block of a file, and the reader's check of one.
 #include "block_writer.h"
 
-#include "platform/host/block_file.h"
+#include "host/block_file.h"
 
 namespace docpack {
 

@@ -2,7 +2,7 @@
 // markup that build maps to that same byte.
 #include "extract.h"
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "block_writer.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "text_utils.h"
 
 namespace docpack::md {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "text_index.h"
 #include "text_utils.h"
 

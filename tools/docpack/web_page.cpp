@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "text_index.h"
-#include "platform/host/page_data.h"
-#include "platform/host/cp437.h"
+#include "host/page_data.h"
+#include "host/cp437.h"
 
 namespace docpack {
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/version.h"
+#include "host/block_file.h"
+#include "host/version.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -145,7 +146,7 @@ int ParseArguments(int argc, char** argv, sim::SimConfig& config, std::string& f
             std::string value = argv[++i];
             std::string error;
             long long count = 0;
-            if (arg == "--display" && !sim::ParseAdapter(value, config.adapter))
+            if (arg == "--display" && !sim::ParseAdapter(value.c_str(), config.adapter))
                 return Refuse("bad --display " + value + ": use vga, ega, cga or mda");
             if (arg == "--keys" && !sim::ParseKeys(value, config.keys, error)) return Refuse(error);
             if (arg == "--raw") rawPath = value;
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(file, bytes)) return Refuse("cannot read " + file);
     std::string error;
-    if (!sim::FindBlock(bytes, config.block, error)) return Refuse(file + ": " + error);
+    if (!blockfile::Find(bytes, config.block, error)) return Refuse(file + ": " + error);
     if (!config.lpt1Path.empty()) {
         std::ofstream probe(config.lpt1Path, std::ios::binary | std::ios::app);
         if (!probe) return Refuse("cannot write --lpt1 " + config.lpt1Path);

@@ -60,7 +60,7 @@ void TypeNextKey() {
 void TakeScreen() {
     x86::LoadFs(BiosCrtcPort() == kMonoCrtcPort ? 0xB000 : 0xB800);
     for (uint16_t at = 0; at < kPageBytes; at += 2) {
-        const uint16_t cell = x86::LoadFsWord(at);
+        const uint16_t cell = x86::LoadFromFs<uint16_t>(at);
         screen[at] = LowByte(cell);
         screen[at + 1] = HighByte(cell);
     }

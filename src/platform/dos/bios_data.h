@@ -24,15 +24,15 @@ constexpr uint16_t kMonoCrtcPort = 0x3B4;
 
 inline uint8_t BiosVideoMode() {
     x86::LoadGs(kBiosDataSegment);
-    return x86::LoadGsByte(offsetof(BiosDataArea, VideoMode));
+    return x86::LoadFromGs<uint8_t>(offsetof(BiosDataArea, VideoMode));
 }
 
 inline uint16_t BiosCrtcPort() {
     x86::LoadGs(kBiosDataSegment);
-    return x86::LoadGsWord(offsetof(BiosDataArea, CrtcPort));
+    return x86::LoadFromGs<uint16_t>(offsetof(BiosDataArea, CrtcPort));
 }
 
 inline uint32_t BiosTickCount() {
     x86::LoadGs(kBiosDataSegment);
-    return x86::LoadGsDword(offsetof(BiosDataArea, TickCount));
+    return x86::LoadFromGs<uint32_t>(offsetof(BiosDataArea, TickCount));
 }

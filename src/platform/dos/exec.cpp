@@ -86,18 +86,15 @@ DosKeyHook:
     cmpb $1, %cs:dosKeyHookZeroFlag
     lret $2
 
-DosVideoHook:
+.macro OtherRequestHook name, swap
+\name:
     movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosDriverSwaps+8
-DosWaitHook:
-    movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosDriverSwaps+14
-DosPrinterHook:
-    movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosDriverSwaps+20
-DosDosHook:
-    movb $1, %cs:dosOtherRequestSeen
-    ljmp *%cs:dosDriverSwaps+26
+    ljmp *%cs:dosDriverSwaps+\swap
+.endm
+    OtherRequestHook DosVideoHook, 8
+    OtherRequestHook DosWaitHook, 14
+    OtherRequestHook DosPrinterHook, 20
+    OtherRequestHook DosDosHook, 26
 
 DosMultiplexHook:
     cmpw $0x1680, %ax

@@ -80,14 +80,14 @@ uint8_t WalkCommandTail(uint8_t index, uint8_t* out) {
 
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
     x86::LoadFs(segment);
-    x86::StoreFsWord(offset, cell);
+    x86::StoreToFs<uint16_t>(offset, cell);
 }
 
 void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
     x86::LoadFs(segment);
     const uint16_t high = static_cast<uint16_t>(attribute << 8);
     for (uint8_t i = 0; i < count; ++i) {
-        x86::StoreFsWord(offset, static_cast<uint16_t>(high | chars[i]));
+        x86::StoreToFs<uint16_t>(offset, static_cast<uint16_t>(high | chars[i]));
         offset = static_cast<uint16_t>(offset + 2);
     }
 }

@@ -63,12 +63,12 @@ uint16_t x86::Interrupt(uint8_t vector, BiosRegisters& r) {
 
 FarAddress GetVector(uint8_t vector) {
     x86::LoadGs(kVectorTableSegment);
-    return x86::LoadGsDword(static_cast<uint16_t>(vector * 4));
+    return x86::LoadFromGs<uint32_t>(static_cast<uint16_t>(vector * 4));
 }
 
 void SetVector(uint8_t vector, FarAddress pointer) {
     x86::LoadFs(kVectorTableSegment);
-    x86::StoreFsDword(static_cast<uint16_t>(vector * 4), pointer);
+    x86::StoreToFs<uint32_t>(static_cast<uint16_t>(vector * 4), pointer);
 }
 
 void SwapVectors(VectorSwap* swaps, uint8_t count) {

@@ -27,36 +27,22 @@ inline void OutByte(uint16_t port, uint8_t value) {
 inline void LoadFs(uint16_t segment) { asm volatile("movw %w0, %%fs" ::"rm"(segment)); }
 inline void LoadGs(uint16_t segment) { asm volatile("movw %w0, %%gs" ::"rm"(segment)); }
 
-inline void StoreFsWord(uint16_t offset, uint16_t value) {
-    asm volatile("movw %w1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+// One mov between a register and far memory, sized by the value's type: a
+// word or doubleword store, a byte, word or doubleword load. A 32-bit load is
+// one instruction, so a timer tick cannot split it.
+template <typename T> inline void StoreToFs(uint16_t offset, T value) {
+    asm volatile("mov %1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
 }
 
-inline uint16_t LoadFsWord(uint16_t offset) {
-    uint16_t value;
-    asm volatile("movw %%fs:(%k1), %w0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+template <typename T> inline T LoadFromFs(uint16_t offset) {
+    T value;
+    asm volatile("mov %%fs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
     return value;
 }
 
-inline void StoreFsDword(uint16_t offset, uint32_t value) {
-    asm volatile("movl %1, %%fs:(%k0)" ::"r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
-}
-
-inline uint8_t LoadGsByte(uint16_t offset) {
-    uint8_t value;
-    asm volatile("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
-    return value;
-}
-
-inline uint16_t LoadGsWord(uint16_t offset) {
-    uint16_t value;
-    asm volatile("movw %%gs:(%k1), %w0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
-    return value;
-}
-
-// A 32-bit load is one instruction, so a timer tick cannot split it.
-inline uint32_t LoadGsDword(uint16_t offset) {
-    uint32_t value;
-    asm volatile("movl %%gs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+template <typename T> inline T LoadFromGs(uint16_t offset) {
+    T value;
+    asm volatile("mov %%gs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
     return value;
 }
 

@@ -1,5 +1,6 @@
-// The simulated DOS files: the printer device LPT1, disk files inside the
-// --dir folder, a disk that can fill up, and a small table of open handles.
+// The simulated DOS files and printer: the device LPT1 and its BIOS status,
+// disk files inside the --dir folder, a disk that can fill up, and a small
+// table of open handles.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 
 #include "platform/platform.h"
 #include "platform/sim/machine.h"
-#include "runtime/io_result.h"
 
 namespace sim {
 namespace {
@@ -99,6 +99,27 @@ uint16_t WriteToDisk(SimHandle& file, const uint8_t* bytes, uint16_t count, uint
     return 0;
 }
 
+// LPT1 opens as the device (for reading too, as on DOS, giving nothing); any
+// other name is a disk file inside --dir, which a create makes or truncates.
+uint16_t OpenFile(const char* name, bool create, uint16_t& handle) {
+    Touch();
+    if (IsPrinter(name)) return Allocate(true, nullptr, handle);
+    std::string path;
+    if (uint16_t error = DiskPath(name, path)) return error;
+    struct stat info;
+    const bool found = stat(path.c_str(), &info) == 0;
+    if (!create && !found) return errno == ENOENT ? MissingCode(path) : OpenErrorCode(errno);
+    if (found && !S_ISREG(info.st_mode)) return kAccessDenied;
+    if (!create) return Allocate(false, nullptr, handle);
+    std::FILE* disk = std::fopen(path.c_str(), "wb");
+    if (!disk) return OpenErrorCode(errno);
+    if (uint16_t error = Allocate(false, disk, handle)) return error;
+    SimHandle& file = *Open(handle);
+    file.name = name;
+    file.path = path;
+    return 0;
+}
+
 }  // namespace
 
 void ResetFiles(Machine& m) {
@@ -110,33 +131,9 @@ void ResetFiles(Machine& m) {
 
 }  // namespace sim
 
-uint16_t RawOpen(const char* name, uint16_t& handle) {
-    sim::Touch();
-    // A device opens for reading as on DOS, and gives nothing.
-    if (sim::IsPrinter(name)) return sim::Allocate(true, nullptr, handle);
-    std::string path;
-    if (uint16_t error = sim::DiskPath(name, path)) return error;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? sim::MissingCode(path) : sim::OpenErrorCode(errno);
-    if (!S_ISREG(info.st_mode)) return kAccessDenied;
-    return sim::Allocate(false, nullptr, handle);
-}
+uint16_t RawOpen(const char* name, uint16_t& handle) { return sim::OpenFile(name, false, handle); }
 
-uint16_t RawCreate(const char* name, uint16_t& handle) {
-    sim::Touch();
-    if (sim::IsPrinter(name)) return sim::Allocate(true, nullptr, handle);
-    std::string path;
-    if (uint16_t error = sim::DiskPath(name, path)) return error;
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kAccessDenied;
-    std::FILE* disk = std::fopen(path.c_str(), "wb");
-    if (!disk) return sim::OpenErrorCode(errno);
-    if (uint16_t error = sim::Allocate(false, disk, handle)) return error;
-    sim::SimHandle& file = *sim::Open(handle);
-    file.name = name;
-    file.path = path;
-    return 0;
-}
+uint16_t RawCreate(const char* name, uint16_t& handle) { return sim::OpenFile(name, true, handle); }
 
 uint16_t RawWrite(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
     sim::Touch();
@@ -167,4 +164,11 @@ bool RawIsDevice(uint16_t handle) {
     sim::Touch();
     sim::SimHandle* file = sim::Open(handle);
     return file && file->printer;
+}
+
+void CallPrinterBios(BiosRegisters& regs) {
+    sim::Touch();
+    if (HighByte(regs.ax) != 0x02 || regs.dx != 0)
+        sim::Fault("INT 17h AX=%04X DX=%04X: a request the simulated BIOS does not know", regs.ax, regs.dx);
+    regs.ax = static_cast<uint16_t>(static_cast<uint8_t>(sim::TheMachine().config->printer) << 8 | LowByte(regs.ax));
 }

@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 #include "platform/platform.h"
 
 namespace sim {
@@ -16,16 +16,6 @@ namespace {
 
 Machine gMachine;
 
-void ResetVideo(Machine& m, Adapter adapter) {
-    for (int i = 0; i < kPageBytes; i += 2) {
-        m.page[i] = ' ';
-        m.page[i + 1] = kStartupAttribute;
-    }
-    m.videoMode = pc::StartMode(adapter);
-    m.cursorStart = pc::NormalCursorStart(adapter);
-    m.cursorEnd = pc::NormalCursorEnd(adapter);
-}
-
 const char* HexByte(uint8_t value) {
     static char text[3];
     std::snprintf(text, sizeof text, "%02X", value);
@@ -33,17 +23,18 @@ const char* HexByte(uint8_t value) {
 }
 
 void Finish(Machine& m, SimResult& result) {
-    std::copy(m.page, m.page + kPageBytes, result.page);
-    result.cursorStart = m.cursorStart;
-    result.cursorEnd = m.cursorEnd;
-    result.cursorVisible = m.cursorStart <= m.cursorEnd;
-    result.cursorColumn = m.cursorX;
-    result.cursorRow = m.cursorY;
-    result.videoMode = m.videoMode;
+    const hosted::Screen& screen = m.display.screen;
+    std::copy(screen.cells, screen.cells + kPageBytes, result.page);
+    result.cursorStart = screen.cursorStart;
+    result.cursorEnd = screen.cursorEnd;
+    result.cursorVisible = screen.cursorStart <= screen.cursorEnd;
+    result.cursorColumn = screen.cursorColumn;
+    result.cursorRow = screen.cursorRow;
+    result.videoMode = m.display.Mode();
     result.clockMs = m.clockMs;
     result.operations = m.operations;
     result.output += "--- end\n";
-    result.output += FormatScreen(m.page, m.config->attrs);
+    result.output += FormatScreen(screen.cells, m.config->attrs);
     if (!result.fault.empty())
         result.output += "fault: " + result.fault + "\n";
     else if (result.ended)
@@ -62,15 +53,15 @@ Machine& TheMachine() { return gMachine; }
 
 std::string FormatScreen(const uint8_t* page, bool attrs) {
     std::string out;
-    for (int row = 0; row < kRows; ++row) {
-        for (int col = 0; col < kColumns; ++col) out += cp437::Utf8(page[(row * kColumns + col) * 2]);
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int col = 0; col < kPageColumns; ++col) out += cp437::Utf8(page[row * kRowBytes + col * kCellBytes]);
         out += '\n';
     }
     if (!attrs) return out;
-    for (int row = 0; row < kRows; ++row) {
-        for (int col = 0; col < kColumns; ++col) {
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int col = 0; col < kPageColumns; ++col) {
             if (col) out += ' ';
-            out += HexByte(page[(row * kColumns + col) * 2 + 1]);
+            out += HexByte(page[row * kRowBytes + col * kCellBytes + 1]);
         }
         out += '\n';
     }
@@ -79,7 +70,7 @@ std::string FormatScreen(const uint8_t* page, bool attrs) {
 
 std::string SimResult::RowText(int row) const {
     std::string text;
-    for (int col = 1; col <= kColumns; ++col) text += static_cast<char>(CharAt(col, row));
+    for (int col = 1; col <= kPageColumns; ++col) text += static_cast<char>(CharAt(col, row));
     return text;
 }
 
@@ -101,16 +92,16 @@ void RecordEvent(const std::string& line) {
 void ShowWaitScreen(const char* heading, bool key) {
     Machine& m = gMachine;
     m.opsSinceWait = 0;
-    if (m.config->onWait) m.config->onWait({m.page, key, true, m.lastStore, m.nextKey, m.operations});
+    if (m.config->onWait) m.config->onWait({m.display.screen.cells, key, true, m.lastStore, m.nextKey, m.operations});
     if (!m.config->every) return;
     m.result->output += heading;
     m.result->output += '\n';
-    m.result->output += FormatScreen(m.page, m.config->attrs);
+    m.result->output += FormatScreen(m.display.screen.cells, m.config->attrs);
 }
 
 void ShowKeyTaken() {
     const Machine& m = gMachine;
-    if (m.config->onWait) m.config->onWait({m.page, true, false, m.lastStore, m.nextKey, m.operations});
+    if (m.config->onWait) m.config->onWait({m.display.screen.cells, true, false, m.lastStore, m.nextKey, m.operations});
 }
 
 void Fault(const char* format, ...) {
@@ -133,9 +124,9 @@ SimResult Run(const SimConfig& config) {
     m.config = &config;
     m.result = &result;
     m.block = config.block;
-    m.block.resize(kBlockBytes, ' ');
+    m.block.resize(kDocumentBlockBytes, ' ');
     m.diskBytesLeft = config.fullAfter;
-    ResetVideo(m, config.adapter);
+    m.display.Reset(config.adapter);
     StartKeyboard(m);
     if (!config.lpt1Path.empty()) {
         m.lpt1File = std::fopen(config.lpt1Path.c_str(), "wb");

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "document/block.h"
+#include "platform/hosted/display.h"
 #include "platform/sim/sim.h"
 
 namespace sim {
 
-constexpr int kPageBytes = 4000;
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-constexpr int kBlockBytes = kBlockSize;
 constexpr uint8_t kStartupAttribute = 0x07;
 constexpr uint16_t kFirstHandle = 5;  // 0-4 are DOS's own standard handles
 constexpr int kHandleCount = 8;       // open files at once; one more fails with 4
@@ -37,12 +33,8 @@ struct Machine {
     SimResult* result = nullptr;
     std::jmp_buf leave;
 
-    // Video: the page, the mode and the cursor the BIOS keeps.
-    uint8_t page[kPageBytes] = {};
-    uint8_t videoMode = 3;
-    int cursorStart = 6, cursorEnd = 7;
-
-    int cursorX = 1, cursorY = 1;   // the hardware cursor on the screen (1-based)
+    // The adapter: page, cursor, mode, blink, BIOS and status port.
+    hosted::TextDisplay display;
 
     // Keyboard: the next script key to type, and the keys the program can
     // take (scan code high, character low; character 0 for an extended key).
@@ -51,9 +43,8 @@ struct Machine {
     bool breakPending = false;      // a typed-ahead Ctrl-Break
     bool lastOpWasKeyTest = false;  // a second test in a row is a polling wait
 
-    // Hardware: interrupt flag, CGA retrace model and store checking.
+    // The interrupt flag and the CGA's store checking.
     bool interruptsOff = false;
-    uint32_t statusReads = 0;        // drives the retrace bits of port 3DAh
     uint8_t lastStatus = 0;          // since the previous cell store:
     bool statusReadSinceStore = false;
     bool sawDisplayPhase = false;    //   a read with bit 0 clear
@@ -69,7 +60,7 @@ struct Machine {
     long long diskBytesLeft = -1;   // -1: no limit
     std::FILE* lpt1File = nullptr;
 
-    std::vector<uint8_t> block;     // the document block, 10,011 bytes
+    std::vector<uint8_t> block;     // the document block, kDocumentBlockBytes
 };
 
 Machine& TheMachine();

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter.h"
+#include "platform/hosted/display.h"
 
 namespace sim {
 
-using Adapter = pc::Adapter;
+using Adapter = hosted::Adapter;
 
 struct SimKey {
     uint8_t code = 0;        // character, or scan code when extended
@@ -24,7 +24,7 @@ struct SimKey {
 // What a check sees each time the program waits for a key or a delay, and
 // each time it takes a typed-ahead key without waiting.
 struct WaitView {
-    const uint8_t* page;                  // the 4,000-byte text page
+    const uint8_t* page;                  // the text page, kPageBytes
     bool key;                             // a key wait or a key taken (else a delay)
     bool waited;                          // false: a typed-ahead key taken at once
     int lastStore;                        // page offset of the latest cell store, -1 before any
@@ -38,7 +38,7 @@ enum class PrinterStatus : uint8_t {
 
 struct SimConfig {
     Adapter adapter = Adapter::Vga;
-    std::vector<uint8_t> block;           // 10,011 bytes
+    std::vector<uint8_t> block;           // kDocumentBlockBytes
     std::vector<std::string> params;      // the reader's command line
     std::vector<SimKey> keys;
     bool every = false;                   // a screen at every wait
@@ -64,7 +64,7 @@ struct SimResult {
     int exitCode = 0;                     // when ended
     bool waiting = false;                 // keys ran out while the reader waited
     std::string fault;                    // non-empty: the program did something a PC would not allow
-    uint8_t page[4000] = {};              // final text page: character, attribute per cell
+    uint8_t page[kPageBytes] = {};        // final text page: character, attribute per cell
     std::vector<std::string> events;      // the log lines, in order ("out 3D8 09", "bell", ...)
     std::vector<std::string> videoRequests;  // every INT 10h request as asked, "AX=1C00 BX=0000 CX=0007"
     std::string lpt1;                     // every byte sent to LPT1
@@ -77,18 +77,14 @@ struct SimResult {
     uint64_t clockMs = 0;                 // the simulated time at the end
     uint64_t operations = 0;              // platform operations in the whole run
 
-    uint8_t CharAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2]; }
-    uint8_t AttrAt(int column, int row) const { return page[((row - 1) * 80 + column - 1) * 2 + 1]; }
+    uint8_t CharAt(int column, int row) const { return page[(row - 1) * kRowBytes + (column - 1) * kCellBytes]; }
+    uint8_t AttrAt(int column, int row) const { return page[(row - 1) * kRowBytes + (column - 1) * kCellBytes + 1]; }
     std::string RowText(int row) const;   // the 80 raw bytes of a row
 };
 
 // Parses docsim's --keys text; false with a one-line reason on a bad token.
 bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string& error);
-using pc::ParseAdapter;  // mda, cga, ega, vga
-
-// Finds a DocumentBlock in a file's bytes (a 10,011-byte block, or a built
-// reader holding one); false with a reason when there is none.
-bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error);
+using hosted::ParseAdapter;  // mda, cga, ega, vga
 
 // Runs the reader once, from program start to its end or until the keys run out.
 SimResult Run(const SimConfig& config);

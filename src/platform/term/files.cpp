@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/cp437.h"
-#include "runtime/io_result.h"
+#include "host/cp437.h"
+#include "platform/platform.h"
 
 namespace term {
 namespace {

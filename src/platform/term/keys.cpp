@@ -6,55 +6,43 @@
 
 #include <string>
 
+#include "platform/hosted/keyboard.h"
+
 namespace term {
 namespace {
 
-// Scan codes with no modifier, Shift, Ctrl and Alt held.
-struct ScanCodes {
-    uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr ScanCodes kF[12] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-};
-constexpr ScanCodes kUp = {72, 72, 141, 152}, kDown = {80, 80, 145, 160};
-constexpr ScanCodes kLeft = {75, 75, 115, 155}, kRight = {77, 77, 116, 157};
-constexpr ScanCodes kHome = {71, 71, 119, 151}, kEnd = {79, 79, 117, 159};
-constexpr ScanCodes kPgUp = {73, 73, 132, 153}, kPgDn = {81, 81, 118, 161};
-constexpr ScanCodes kIns = {82, 82, 146, 162}, kDel = {83, 83, 147, 163};
-constexpr ScanCodes kCentre = {76, 76, 143, 76};  // keypad 5
+using hosted::Key;
 
 // xterm's modifier parameter m: m - 1 holds Shift (1), Alt (2) and Ctrl (4).
-uint8_t WithModifier(const ScanCodes& codes, int m) {
-    int bits = m - 1;
-    if (bits & 2) return codes.alt;
-    if (bits & 4) return codes.ctrl;
-    if (bits & 1) return codes.shift;
-    return codes.plain;
+uint8_t WithModifier(Key key, int m) {
+    const int bits = m - 1;
+    const hosted::Modifier modifier = (bits & 2) ? hosted::kAlt : (bits & 4) ? hosted::kCtrl
+                                      : (bits & 1) ? hosted::kShift : hosted::kAlone;
+    return hosted::CodesOf(key).scan[modifier];
 }
+
+uint8_t Alone(Key key) { return hosted::CodesOf(key).scan[hosted::kAlone]; }
 
 // Keys sent as CSI number ~ (and CSI number ; m ~ with modifiers).
 struct TildeKey {
     int number;
-    const ScanCodes* codes;
+    Key key;
 };
 constexpr TildeKey kTildeKeys[] = {
-    {1, &kHome},  {2, &kIns},   {3, &kDel},   {4, &kEnd},   {5, &kPgUp},  {6, &kPgDn},
-    {7, &kHome},  {8, &kEnd},   {11, &kF[0]}, {12, &kF[1]}, {13, &kF[2]}, {14, &kF[3]},
-    {15, &kF[4]}, {17, &kF[5]}, {18, &kF[6]}, {19, &kF[7]}, {20, &kF[8]}, {21, &kF[9]},
-    {23, &kF[10]}, {24, &kF[11]},
+    {1, Key::Home}, {2, Key::Ins},  {3, Key::Del},  {4, Key::End},  {5, Key::PgUp}, {6, Key::PgDn},
+    {7, Key::Home}, {8, Key::End},  {11, Key::F1},  {12, Key::F2},  {13, Key::F3},  {14, Key::F4},
+    {15, Key::F5},  {17, Key::F6},  {18, Key::F7},  {19, Key::F8},  {20, Key::F9},  {21, Key::F10},
+    {23, Key::F11}, {24, Key::F12},
 };
 
 // Keys sent as CSI letter / SS3 letter (and CSI 1 ; m letter with modifiers).
 struct LetterKey {
     char letter;
-    const ScanCodes* codes;
+    Key key;
 };
 constexpr LetterKey kLetterKeys[] = {
-    {'A', &kUp},  {'B', &kDown}, {'C', &kRight}, {'D', &kLeft}, {'H', &kHome}, {'F', &kEnd},
-    {'E', &kCentre}, {'P', &kF[0]}, {'Q', &kF[1]}, {'R', &kF[2]}, {'S', &kF[3]},
+    {'A', Key::Up},     {'B', Key::Down}, {'C', Key::Right}, {'D', Key::Left}, {'H', Key::Home}, {'F', Key::End},
+    {'E', Key::Centre}, {'P', Key::F1},   {'Q', Key::F2},    {'R', Key::F3},   {'S', Key::F4},
 };
 
 PcKey Extended(uint8_t scan) { return PcKey{scan, true}; }
@@ -71,14 +59,21 @@ struct CapabilityKey {
     PcKey key;
 };
 const CapabilityKey kCapabilityKeys[] = {
-    {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
-    {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
-    {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kcbt", Extended(15)},  {"kfnd", Extended(71)},
-    {"kslt", Extended(79)},  {"ka1", Extended(71)},   {"ka3", Extended(73)},   {"kb2", Extended(76)},
-    {"kc1", Extended(79)},   {"kc3", Extended(81)},   {"kri", Extended(72)},   {"kind", Extended(80)},
-    {"kLFT", Extended(75)},  {"kRIT", Extended(77)},  {"kHOM", Extended(71)},  {"kEND", Extended(79)},
-    {"kPRV", Extended(73)},  {"kNXT", Extended(81)},  {"kIC", Extended(82)},   {"kDC", Extended(83)},
-    {"kent", PcKey{13, false}},
+    {"kcuu1", Extended(Alone(Key::Up))},    {"kcud1", Extended(Alone(Key::Down))},
+    {"kcub1", Extended(Alone(Key::Left))},  {"kcuf1", Extended(Alone(Key::Right))},
+    {"khome", Extended(Alone(Key::Home))},  {"kend", Extended(Alone(Key::End))},
+    {"kpp", Extended(Alone(Key::PgUp))},    {"knp", Extended(Alone(Key::PgDn))},
+    {"kich1", Extended(Alone(Key::Ins))},   {"kdch1", Extended(Alone(Key::Del))},
+    {"kcbt", Extended(hosted::CodesOf(Key::Tab).scan[hosted::kShift])},
+    {"kfnd", Extended(Alone(Key::Home))},   {"kslt", Extended(Alone(Key::End))},
+    {"ka1", Extended(Alone(Key::Home))},    {"ka3", Extended(Alone(Key::PgUp))},
+    {"kb2", Extended(Alone(Key::Centre))},  {"kc1", Extended(Alone(Key::End))},
+    {"kc3", Extended(Alone(Key::PgDn))},    {"kri", Extended(Alone(Key::Up))},
+    {"kind", Extended(Alone(Key::Down))},   {"kLFT", Extended(Alone(Key::Left))},
+    {"kRIT", Extended(Alone(Key::Right))},  {"kHOM", Extended(Alone(Key::Home))},
+    {"kEND", Extended(Alone(Key::End))},    {"kPRV", Extended(Alone(Key::PgUp))},
+    {"kNXT", Extended(Alone(Key::PgDn))},   {"kIC", Extended(Alone(Key::Ins))},
+    {"kDC", Extended(Alone(Key::Del))},     {"kent", PcKey{hosted::CodesOf(Key::Enter).character, false}},
 };
 
 void DefineIfSequence(KeyDecoder& decoder, const char* text, PcKey key) {
@@ -94,7 +89,7 @@ void DefineTerminalKeys(KeyDecoder& decoder) {
     for (int n = 0; n < 60; ++n) {
         std::string name = "kf" + std::to_string(n + 1);
         DefineIfSequence(decoder, tigetstr(const_cast<char*>(name.c_str())),
-                         Extended(WithModifier(kF[n % 12], kModifierOf[n / 12])));
+                         Extended(WithModifier(hosted::FunctionKey(n % 12 + 1), kModifierOf[n / 12])));
     }
 }
 
@@ -105,20 +100,20 @@ void DefineBuiltInKeys(KeyDecoder& decoder) {
     auto bind = [&decoder](const std::string& sequence, uint8_t scan) { decoder.Define(sequence, Extended(scan)); };
     for (const TildeKey& k : kTildeKeys) {
         std::string number = std::to_string(k.number);
-        bind(csi + number + "~", k.codes->plain);
-        for (int m = 2; m <= 8; ++m) bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(*k.codes, m));
+        bind(csi + number + "~", Alone(k.key));
+        for (int m = 2; m <= 8; ++m) bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(k.key, m));
     }
     for (const LetterKey& k : kLetterKeys) {
-        bind(csi + k.letter, k.codes->plain);
-        bind(ss3 + k.letter, k.codes->plain);
+        bind(csi + k.letter, Alone(k.key));
+        bind(ss3 + k.letter, Alone(k.key));
         for (int m = 2; m <= 8; ++m) {
-            bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
-            bind(ss3 + std::to_string(m) + k.letter, WithModifier(*k.codes, m));
+            bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(k.key, m));
+            bind(ss3 + std::to_string(m) + k.letter, WithModifier(k.key, m));
         }
     }
     // The Linux console's F1-F5.
-    for (int i = 0; i < 5; ++i) bind(csi + "[" + static_cast<char>('A' + i), kF[i].plain);
-    bind(csi + "Z", 15);  // Shift-Tab
+    for (int i = 0; i < 5; ++i) bind(csi + "[" + static_cast<char>('A' + i), Alone(hosted::FunctionKey(i + 1)));
+    bind(csi + "Z", hosted::CodesOf(Key::Tab).scan[hosted::kShift]);
     // The keypad in its application mode gives the characters on its keys.
     for (char digit = '0'; digit <= '9'; ++digit)
         decoder.Define(ss3 + static_cast<char>('p' + (digit - '0')), PcKey{static_cast<uint8_t>(digit), false});

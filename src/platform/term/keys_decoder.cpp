@@ -2,7 +2,8 @@
 // sequences and strings, with the known sequences looked up whole.
 #include "platform/term/keys_decoder.h"
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
+#include "platform/hosted/keyboard.h"
 
 namespace term {
 namespace {
@@ -31,19 +32,18 @@ void EmitKey(std::deque<DecodedKey>& out, uint8_t code, bool extended) {
 // Alt with a character: letters and digits, then the punctuation keys of the
 // enhanced keyboard.
 uint8_t AltScanCode(wint_t c) {
-    static const char kQwerty[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-    if (c >= 'a' && c <= 'z') {
-        for (int i = 0; i < static_cast<int>(sizeof kQwerty); ++i)
-            if (kQwerty[i] == static_cast<char>(c)) return static_cast<uint8_t>(16 + i);
-    }
-    if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + (c - '1'));
-    static const struct { wint_t c; uint8_t scan; } kOthers[] = {
-        {'0', 129}, {'-', 130}, {'=', 131}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
-        {'`', 41},  {'\\', 43}, {',', 51},  {'.', 52}, {'/', 53}, {8, 14},   {127, 14},
-        {9, 165},   {13, 28},
+    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    if (c >= 'A' && c <= 'Z') return hosted::kLetterScan[c - 'A'];
+    if (c >= '0' && c <= '9') return hosted::kAltDigitScan[c - '0'];
+    static const struct { wint_t c; hosted::Key key; } kControls[] = {
+        {8, hosted::Key::Backspace}, {127, hosted::Key::Backspace}, {9, hosted::Key::Tab}, {13, hosted::Key::Enter}};
+    for (const auto& control : kControls)
+        if (control.c == c) return hosted::CodesOf(control.key).scan[hosted::kAlt];
+    static const struct { wint_t c; uint8_t scan; } kPunctuation[] = {
+        {'-', 130}, {'=', 131}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
+        {'`', 41},  {'\\', 43}, {',', 51},  {'.', 52}, {'/', 53},
     };
-    for (const auto& other : kOthers)
+    for (const auto& other : kPunctuation)
         if (other.c == c) return other.scan;
     return 0;
 }

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/version.h"
+#include "host/plain_text.h"
+#include "host/version.h"
 #include "platform/platform.h"
-#include "platform/term/plain_text.h"
 #include "platform/term/terminal.h"
 
 namespace {
@@ -63,7 +63,7 @@ bool AnswerOwnParameter(int argc, char** argv) {
 // pager gives a pipe its file.
 int WritePlainText() {
     std::string text;
-    if (!term::PlainText(DocumentBlockBytes(), text)) {
+    if (!plaintext::FromBlock(DocumentBlockBytes(), text)) {
         std::fputs("docreader: the document block is damaged\n", stderr);
         return 1;
     }
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "docreader: %s\n", reason.c_str());
         return 2;
     }
-    t.video = term::InitialVideoState(adapter);
+    t.display.Reset(adapter);
     t.files = std::make_unique<term::FileTable>(term::ChoosePrinter(std::getenv("DOCREADER_PRINTER")));
     if (!term::StartTerminal(t, error)) {
         std::fprintf(stderr, "%s\n", error);
@@ -113,7 +113,7 @@ void EndProgram(uint8_t exitCode) {
     term::Terminal& t = term::TheTerminal();
     const int commandOutput = t.files ? t.files->TakeCommandOutput() : -1;
     t.files.reset();  // closes outputs, waits briefly for a printer command
-    std::string leftover = term::LeftoverText(t.page, term::Presenter::UnicodeLocale());
+    std::string leftover = term::LeftoverText(t.display, term::Presenter::UnicodeLocale());
     term::StopTerminal(t);
     std::fputs(leftover.c_str(), stdout);
     std::fflush(stdout);

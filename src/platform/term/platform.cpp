@@ -29,25 +29,28 @@ void SleepMs(unsigned ms) {
 }  // namespace
 
 // ---- Video memory and hardware -------------------------------------------
+// The display lets a store or scroll off the page pass, changing nothing.
 
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-    term::Terminal& t = TheTerminal();
-    if (segment == term::VideoSegment(t.video)) t.page.StoreCell(offset, cell);
-}
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) { TheTerminal().display.StoreCell(segment, offset, cell); }
 
 void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
-    const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < count; ++i) StoreCell(segment, static_cast<uint16_t>(offset + i * 2), static_cast<uint16_t>(high | chars[i]));
+    TheTerminal().display.StoreCells(segment, offset, attribute, chars, count);
 }
 
-uint8_t ReadPort(uint16_t port) { return term::ReadVideoPort(TheTerminal().video, port); }
+// A port the adapter does not have reads FFh.
+uint8_t ReadPort(uint16_t port) {
+    uint8_t value = 0;
+    TheTerminal().display.ReadPort(port, value);
+    return value;
+}
 
-void WritePort(uint16_t port, uint8_t value) { term::WriteVideoPort(TheTerminal().video, port, value); }
+void WritePort(uint16_t port, uint8_t value) { TheTerminal().display.WritePort(port, value); }
 
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
-void CallVideoBios(BiosRegisters& regs) { term::AnswerVideoBios(TheTerminal().video, regs); }
+// Requests no adapter knows leave the registers alone, as an old BIOS does.
+void CallVideoBios(BiosRegisters& regs) { TheTerminal().display.CallVideoBios(regs); }
 
 void CallPrinterBios(BiosRegisters& regs) {
     uint8_t function = HighByte(regs.ax);
@@ -59,13 +62,13 @@ void CallPrinterBios(BiosRegisters& regs) {
 // ---- Console -------------------------------------------------------------------
 
 // The adapter is already in its text mode; the run time clears the page.
-void SetVideoMode80x25() {}
+void SetVideoMode80x25() { TheTerminal().display.SetVideoMode80x25(); }
 
 void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
-    TheTerminal().page.ScrollRect(left, top, right, bottom, rows, attribute);
+    TheTerminal().display.ScrollRect(left, top, right, bottom, rows, attribute);
 }
 
-void SetCursorPosition(uint8_t column, uint8_t row) { TheTerminal().page.SetCursor(column, row); }
+void SetCursorPosition(uint8_t column, uint8_t row) { TheTerminal().display.SetCursorPosition(column, row); }
 
 uint8_t StartupAttribute() { return kStartupAttribute; }
 

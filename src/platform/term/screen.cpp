@@ -1,5 +1,6 @@
 // Presents the text page through curses: cells as glyphs and colours,
-// region scrolls, cursor, bell and the terminal-size message.
+// region scrolls, cursor, bell and the terminal-size message; and the text
+// left on the page.
 #include "platform/term/screen.h"
 
 #include <langinfo.h>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
 namespace term {
 namespace {
@@ -92,9 +93,9 @@ void Presenter::ShowSizeMessage() {
 }
 
 // Scrolls stdscr's rows as the page's were, so the refresh sees moved lines.
-void Presenter::ApplyScrolls(const TextPage& page) {
-    for (int i = 0; i < page.scrollCount; ++i) {
-        const ScrollOp& op = page.scrolls[i];
+void Presenter::ApplyScrolls(const hosted::TextDisplay& display) {
+    for (int i = 0; i < display.ScrollCount(); ++i) {
+        const hosted::Scroll& op = display.ScrollAt(i);
         int top = op.top - 1, bottom = op.bottom - 1;
         wsetscrreg(stdscr, top, bottom);
         scrollok(stdscr, TRUE);
@@ -111,7 +112,7 @@ void Presenter::ApplyScrolls(const TextPage& page) {
     }
 }
 
-void Presenter::Present(TextPage& page, const VideoState& video) {
+void Presenter::Present(hosted::TextDisplay& display) {
     if (bell_) {
         beep();
         bell_ = false;
@@ -126,33 +127,35 @@ void Presenter::Present(TextPage& page, const VideoState& video) {
         sizeMessage_ = false;
         repaint_ = true;
     }
-    if (video.blink != blinkShown_) repaint_ = true;
-    bool visible = CursorShapeVisible(video);
-    bool cursorMoves = visible && (getcury(stdscr) != page.CursorRow() - 1 || getcurx(stdscr) != page.CursorColumn() - 1);
-    if (!page.changed && !repaint_ && (visible ? 1 : 0) == cursorShown_ && !cursorMoves) return;
+    const hosted::Screen& screen = display.screen;
+    const bool blink = screen.blink != 0;
+    if (blink != blinkShown_) repaint_ = true;
+    bool visible = display.CursorVisible();
+    bool cursorMoves = visible && (getcury(stdscr) != screen.cursorRow - 1 || getcurx(stdscr) != screen.cursorColumn - 1);
+    if (!display.Changed() && !repaint_ && (visible ? 1 : 0) == cursorShown_ && !cursorMoves) return;
 
     if (repaint_) {
         werase(stdscr);
         for (auto& row : shown_)
             for (uint32_t& c : row) c = kNothing;
-        blinkShown_ = video.blink;
+        blinkShown_ = blink;
         repaint_ = false;
-    } else if (!page.scrollsLost) {
-        ApplyScrolls(page);
+    } else if (!display.ScrollsLost()) {
+        ApplyScrolls(display);
     }
     cchar_t row[kColumns];
     for (int r = 0; r < kRows; ++r) {
         bool differs = false;
-        for (int c = 0; c < kColumns && !differs; ++c) differs = shown_[r][c] != page.Cell(c + 1, r + 1);
+        for (int c = 0; c < kColumns && !differs; ++c) differs = shown_[r][c] != display.Cell(c + 1, r + 1);
         if (!differs) continue;
         for (int c = 0; c < kColumns; ++c) {
-            uint16_t cell = page.Cell(c + 1, r + 1);
-            BuildCell(cell, video.blink, row[c]);
+            uint16_t cell = display.Cell(c + 1, r + 1);
+            BuildCell(cell, blink, row[c]);
             shown_[r][c] = cell;
         }
         mvwadd_wchnstr(stdscr, r, 0, row, kColumns);
     }
-    page.TakeChanges();
+    display.TakeChanges();
 
     int want = visible ? 1 : 0;
     if (want != cursorShown_) {
@@ -160,9 +163,29 @@ void Presenter::Present(TextPage& page, const VideoState& video) {
         cursorShown_ = want;
     }
     leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, page.CursorRow() - 1, page.CursorColumn() - 1);
+    if (visible) wmove(stdscr, screen.cursorRow - 1, screen.cursorColumn - 1);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+std::string LeftoverText(const hosted::TextDisplay& display, bool unicode) {
+    std::string texts[kRows];
+    int last = -1;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string& line = texts[row - 1];
+        size_t kept = 0;
+        for (int column = 1; column <= kColumns; ++column) {
+            uint8_t byte = static_cast<uint8_t>(display.Cell(column, row) & 0xFF);
+            if (unicode) line += cp437::Utf8(byte);
+            else line += kAsciiGlyph[byte].ascii;
+            if (byte != ' ' && byte != 0 && byte != 255) kept = line.size();
+        }
+        line.resize(kept);
+        if (kept) last = row - 1;
+    }
+    std::string text;
+    for (int row = 0; row <= last; ++row) text += texts[row] + "\n";
+    return text;
 }
 
 }  // namespace term

@@ -1,24 +1,29 @@
 // The curses side of the page: shows what changed in one refresh whenever the
-// program waits, scrolls the terminal where the console scrolled, and stands
-// in for the page with a size message while the terminal is too small.
+// program waits, scrolls the terminal where the console scrolled, stands in
+// for the page with a size message while the terminal is too small, and gives
+// the text left on the page at the end.
 #pragma once
 
 #include <curses.h>
 
 #include <cstdint>
+#include <string>
 
-#include "platform/term/adapter.h"
+#include "platform/hosted/display.h"
 #include "platform/term/look.h"
-#include "platform/term/page.h"
 
 namespace term {
+
+constexpr int kColumns = kPageColumns;
+constexpr int kRows = kPageRows;
 
 class Presenter {
 public:
     // Starts on the current curses screen; colours unless monochrome.
     void Start(bool monochrome);
-    // Brings the terminal up to the page, the adapter's blink and cursor.
-    void Present(TextPage& page, const VideoState& video);
+    // Brings the terminal up to the display's page, blink and cursor, and
+    // takes its changes.
+    void Present(hosted::TextDisplay& display);
     // A terminal may move its rows when it is resized (two resizes can even
     // cancel out in size before curses hears of them): all is drawn again.
     void Resized() {
@@ -41,7 +46,7 @@ private:
     void BuildCell(uint16_t cell, bool blink, cchar_t& out);
     int PairOf(int fg, int bg);
     void ShowSizeMessage();
-    void ApplyScrolls(const TextPage& page);
+    void ApplyScrolls(const hosted::TextDisplay& display);
 
     bool monochrome_ = false;
     bool unicode_ = true;
@@ -55,5 +60,9 @@ private:
     short pairs_[16][16] = {};         // curses pair per terminal colour, 0 until made
     int nextPair_ = 1;
 };
+
+// Text left on the page from row 1 to the last row with more than blanks
+// (nothing when all are blank), as the terminal's characters, one line per row.
+std::string LeftoverText(const hosted::TextDisplay& display, bool unicode);
 
 }  // namespace term

@@ -127,13 +127,17 @@ void OnChildEnded(int) {
     errno = savedErrno;
 }
 
-void CatchSuspend() {
+// Calls that sig interrupts go on afterwards; previous, when given, gets the
+// handling it replaces.
+void CatchRestarting(int sig, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = OnSuspend;
+    action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    sigaction(sig, &action, previous);
 }
+
+void CatchSuspend() { CatchRestarting(SIGTSTP, OnSuspend); }
 
 // curses' own resize handler, which makes the next key read report the new size.
 struct sigaction cursesResize;
@@ -148,11 +152,7 @@ void OnResize(int sig) {
 }
 
 void ChainResizeSignal() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = OnResize;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, &cursesResize);
+    CatchRestarting(SIGWINCH, OnResize, &cursesResize);
     // A handler that takes the signal's details cannot be called from here: it stays.
     if (cursesResize.sa_flags & SA_SIGINFO) sigaction(SIGWINCH, &cursesResize, nullptr);
 }
@@ -164,11 +164,8 @@ void InstallSignals() {
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = OnContinue;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &action, nullptr);
-    action.sa_handler = OnChildEnded;
-    sigaction(SIGCHLD, &action, nullptr);
+    CatchRestarting(SIGCONT, OnContinue);
+    CatchRestarting(SIGCHLD, OnChildEnded);
     struct sigaction inherited {};
     sigaction(SIGTSTP, nullptr, &inherited);
     suspendIgnored = inherited.sa_handler == SIG_IGN;
@@ -316,7 +313,7 @@ bool StartTerminal(Terminal& t, const char*& error) {
     intrflush(stdscr, FALSE);
     idlok(stdscr, TRUE);
     ChainResizeSignal();
-    t.presenter.Start(t.video.adapter == Adapter::Mda);
+    t.presenter.Start(t.display.Kind() == Adapter::Mda);
     // Straight to the terminal: this mode does not depend on the screen curses
     // is about to draw.
     WriteToTerminal(kAlternateScrollOn);
@@ -334,7 +331,7 @@ void StopTerminal(Terminal& t) {
 
 void Present(Terminal& t) {
     if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
-    t.presenter.Present(t.page, t.video);
+    t.presenter.Present(t.display);
 }
 
 void GatherKeys(Terminal& t) {

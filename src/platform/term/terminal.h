@@ -7,18 +7,17 @@
 #include <deque>
 #include <memory>
 
+#include "platform/hosted/display.h"
 #include "platform/term/adapter.h"
 #include "platform/term/files.h"
 #include "platform/term/keys.h"
 #include "platform/term/output_wait.h"
-#include "platform/term/page.h"
 #include "platform/term/screen.h"
 
 namespace term {
 
 struct Terminal {
-    VideoState video;
-    TextPage page;
+    hosted::TextDisplay display;
     Presenter presenter;
     KeyReader keyReader;
     std::unique_ptr<FileTable> files;

@@ -1,5 +1,6 @@
-// Builds the base web reader: one page holding the script, the program and
-// the 8x16 font of the 256 code page 437 glyphs, taken from a .hex bitmap font.
+// Builds the base web reader: one page holding the script, with its glyphs
+// and key codes filled in, the program and the 8x16 font of the 256 code page
+// 437 glyphs, taken from a .hex bitmap font.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/page_data.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
+#include "host/page_data.h"
+#include "platform/hosted/keyboard.h"
 
 namespace {
 
@@ -62,6 +64,56 @@ std::string GlyphLiteral() {
         const std::string& utf8 = cp437::Utf8(static_cast<uint8_t>(b));
         if (utf8 == "\"" || utf8 == "\\") out += '\\';
         out += utf8;
+    }
+    return out;
+}
+
+// The keys the page takes, by the browser's names for them (KeyboardEvent.key,
+// and .code for Space). Of the function keys only F1: F1..F10 run on from its
+// codes, each family by one; F11 and F12 stay with the browser.
+const struct {
+    hosted::Key key;
+    const char* browserName;
+} kBrowserKeys[] = {
+    {hosted::Key::Esc, "Escape"},     {hosted::Key::Backspace, "Backspace"}, {hosted::Key::Tab, "Tab"},
+    {hosted::Key::Enter, "Enter"},    {hosted::Key::Space, "Space"},         {hosted::Key::Up, "ArrowUp"},
+    {hosted::Key::Down, "ArrowDown"}, {hosted::Key::Left, "ArrowLeft"},      {hosted::Key::Right, "ArrowRight"},
+    {hosted::Key::PgUp, "PageUp"},    {hosted::Key::PgDn, "PageDown"},       {hosted::Key::Home, "Home"},
+    {hosted::Key::End, "End"},        {hosted::Key::Ins, "Insert"},          {hosted::Key::Del, "Delete"},
+    {hosted::Key::F1, "F1"},
+};
+
+std::string NumberList(const uint8_t* numbers, size_t count) {
+    std::string out = "[";
+    for (size_t i = 0; i < count; ++i) out += (i ? "," : "") + std::to_string(numbers[i]);
+    return out + "]";
+}
+
+// The PC keyboard table as a JavaScript object, in place of the quoted
+// token: keys by browser name as
+// [character, scan codes alone, with Shift, Ctrl, Alt], the letters' scan
+// codes and Alt with the digits'.
+std::string KeyboardLiteral() {
+    std::string keys;
+    for (const auto& k : kBrowserKeys) {
+        const hosted::KeyCodes& codes = hosted::CodesOf(k.key);
+        const uint8_t row[] = {codes.character, codes.scan[0], codes.scan[1], codes.scan[2], codes.scan[3]};
+        keys += (keys.empty() ? "" : ",") + std::string(k.browserName) + ":" + NumberList(row, sizeof row);
+    }
+    return "{keys:{" + keys + "},letters:" + NumberList(hosted::kLetterScan, sizeof hosted::kLetterScan) +
+           ",altDigits:" + NumberList(hosted::kAltDigitScan, sizeof hosted::kAltDigitScan) + "}";
+}
+
+// The script without its lines that hold only a comment: the page carries
+// the program, not its notes. (No string or template in the script spans lines.)
+std::string WithoutCommentLines(const std::string& script) {
+    std::string out;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
+        out += line + "\n";
     }
     return out;
 }
@@ -118,13 +170,14 @@ int main(int argc, char** argv) {
         std::cerr << "web-page-builder: " << args[3] << ": " << error << "\n";
         return 1;
     }
-    if (script.find("</script") != std::string::npos || !Fill(script, "@GLYPHS@", GlyphLiteral())) {
-        std::cerr << "web-page-builder: " << args[1] << " must hold @GLYPHS@ once and no </script\n";
+    if (script.find("</script") != std::string::npos || !Fill(script, "@GLYPHS@", GlyphLiteral()) ||
+        !Fill(script, "\"@KEYBOARD@\"", KeyboardLiteral())) {
+        std::cerr << "web-page-builder: " << args[1] << " must hold @GLYPHS@ and @KEYBOARD@ once and no </script\n";
         return 1;
     }
     const std::string programText = pagedata::Pack(reinterpret_cast<const uint8_t*>(program.data()), program.size());
     if (!Fill(page, "@TITLE@", "docreader") || !Fill(page, "@FONT@", pagedata::Pack(font.data(), font.size())) ||
-        !Fill(page, "@WASM@", programText) || !Fill(page, "@SCRIPT@", script)) {
+        !Fill(page, "@WASM@", programText) || !Fill(page, "@SCRIPT@", WithoutCommentLines(script))) {
         std::cerr << "web-page-builder: " << args[0] << " must hold each of @TITLE@ @FONT@ @WASM@ @SCRIPT@ once\n";
         return 1;
     }

@@ -1,6 +1,9 @@
-// The port primitives in the browser: a VGA's text page, ports and BIOS kept
-// in WebAssembly memory for the page script to draw, and the keyboard, the
+// The port primitives in the browser: a VGA, the hosted display, kept in
+// WebAssembly memory for the page script to draw, and the keyboard, the
 // clock, files, the printer and program end handed to the script's imports.
+#include <stddef.h>
+
+#include "platform/hosted/display.h"
 #include "platform/platform.h"
 
 #define WEB_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
@@ -26,26 +29,14 @@ WEB_IMPORT(file_is_device) uint32_t JsFileIsDevice(uint32_t handle);
 
 namespace {
 
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kPageBytes = 4000;
-constexpr uint16_t kStatusPort = 0x3DA;
-constexpr uint16_t kModeControlPort = 0x3D8;
-constexpr uint8_t kModeBlinkBit = 0x20;
-constexpr uint8_t kHorizontalRetrace = 0x01;
-constexpr uint8_t kVerticalRetrace = 0x08;
 constexpr uint32_t kNoKey = 0xFFFFFFFFu;
 constexpr uint16_t kBreakKey = 0;
 constexpr uint8_t kPrinterReady = 0x90;
 
-// What the script reads to draw the screen; the layout is shared with it.
-struct Display {
-    uint8_t cells[kPageBytes];  // character, attribute per cell, as at B800:0000
-    uint8_t blink;              // 1: attribute bit 7 blinks, 0: intense background
-    uint8_t cursorStart;        // scan lines of the cursor; start > end hides it
-    uint8_t cursorEnd;
-    uint8_t cursorColumn;       // 1-based
-    uint8_t cursorRow;
-};
+// The script reads the screen in place: the page, then blink, the cursor's
+// start and end lines, its column and row.
+static_assert(offsetof(hosted::Screen, blink) == kPageBytes && offsetof(hosted::Screen, cursorRow) == kPageBytes + 4,
+              "the layout reader.js reads");
 
 // The command line the script fills in before the start: the page's one
 // parameter (from the address) or none.
@@ -63,10 +54,9 @@ struct AsyncData {
     uint8_t frames[8192];
 };
 
-Display display;
+hosted::TextDisplay display;  // a VGA as it starts, made by the script's call of the constructors
 CommandLine commandLine;
 AsyncData asyncData;
-uint32_t statusReads;
 // A polling wait yields to the browser after this many empty tests in a row
 // (a print job's tests between characters without output come in short runs).
 constexpr uint32_t kTestsBeforeWaiting = 1000;
@@ -81,7 +71,7 @@ uint32_t testsSinceClockLook;
 // ---- What the script calls ---------------------------------------------------
 
 extern "C" {
-WEB_EXPORT(docreader_display) Display* WebDisplay() { return &display; }
+WEB_EXPORT(docreader_display) hosted::Screen* WebDisplay() { return &display.screen; }
 WEB_EXPORT(docreader_command_line) CommandLine* WebCommandLine() { return &commandLine; }
 // The script sets the two pointers before each switch.
 WEB_EXPORT(docreader_async_data) AsyncData* WebAsyncData() { return &asyncData; }
@@ -89,74 +79,26 @@ WEB_EXPORT(docreader_start) void WebStart() { StartReader(); }
 }
 
 // ---- Video memory and hardware -----------------------------------------------
+// What the display refuses changes nothing; a port it does not have reads FFh.
 
-void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
-    if (segment != kColourSegment || offset > kPageBytes - 2 || offset % 2) return;
-    display.cells[offset] = LowByte(cell);
-    display.cells[offset + 1] = HighByte(cell);
-}
+void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) { display.StoreCell(segment, offset, cell); }
 
 void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
-    const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < count; ++i) StoreCell(segment, static_cast<uint16_t>(offset + i * 2), static_cast<uint16_t>(high | chars[i]));
+    display.StoreCells(segment, offset, attribute, chars, count);
 }
 
-// The status register walks through display time and retraces, so that any
-// wait for a retrace ends.
 uint8_t ReadPort(uint16_t port) {
-    if (port != kStatusPort) return 0xFF;
-    const uint32_t step = statusReads++;
-    if (step % 32 >= 29) return kVerticalRetrace | kHorizontalRetrace;
-    return step % 4 == 3 ? kHorizontalRetrace : 0;
+    uint8_t value = 0;
+    display.ReadPort(port, value);
+    return value;
 }
 
-void WritePort(uint16_t port, uint8_t value) {
-    if (port == kModeControlPort) display.blink = (value & kModeBlinkBit) ? 1 : 0;
-}
+void WritePort(uint16_t port, uint8_t value) { display.WritePort(port, value); }
 
 void DisableInterrupts() {}
 void EnableInterrupts() {}
 
-namespace {
-
-void SetAl(BiosRegisters& regs, uint8_t al) { regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | al); }
-
-// The VGA BIOS's answers to the requests the core makes; anything else is left
-// unanswered, as a BIOS that does not know it would.
-void AnswerVgaBios(BiosRegisters& regs) {
-    switch (HighByte(regs.ax)) {
-    case 0x0F:  // mode 3, 80 columns, page 0
-        regs.ax = static_cast<uint16_t>(80 << 8 | 3);
-        regs.bx &= 0x00FF;
-        return;
-    case 0x01:
-        display.cursorStart = HighByte(regs.cx);
-        display.cursorEnd = LowByte(regs.cx);
-        return;
-    case 0x10:
-        if (LowByte(regs.ax) == 0x03) display.blink = LowByte(regs.bx) == 1 ? 1 : 0;
-        return;
-    case 0x12:
-        if (LowByte(regs.bx) == 0x10) {  // configuration: colour, 256 KB
-            regs.bx = 0x0003;
-            regs.cx = 0x0009;
-        } else if (LowByte(regs.bx) == 0x32) {  // video addressing
-            SetAl(regs, 0x12);
-        }
-        return;
-    case 0x1C:
-        if (LowByte(regs.ax) == 0x00 && regs.cx == 0x0007) {  // state-buffer size
-            SetAl(regs, 0x1C);
-            regs.bx = 0x0020;
-        }
-        return;
-    default: return;
-    }
-}
-
-}  // namespace
-
-void CallVideoBios(BiosRegisters& regs) { AnswerVgaBios(regs); }
+void CallVideoBios(BiosRegisters& regs) { display.CallVideoBios(regs); }
 
 // The browser's print dialog can always take a job: LPT1 is ready.
 void CallPrinterBios(BiosRegisters& regs) {
@@ -166,37 +108,13 @@ void CallPrinterBios(BiosRegisters& regs) {
 
 // ---- Console primitives ------------------------------------------------------
 
-void SetVideoMode80x25() {
-    display.cursorStart = 6;
-    display.cursorEnd = 7;
-}
+void SetVideoMode80x25() { display.SetVideoMode80x25(); }
 
 void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
-    if (left < 1 || top < 1 || right > 80 || bottom > 25 || left > right || top > bottom) return;
-    const uint16_t blank = static_cast<uint16_t>(attribute << 8 | ' ');
-    const size_t width = static_cast<size_t>(right - left + 1) * 2;
-    auto rowAt = [](uint8_t row, uint8_t column) { return display.cells + (row - 1) * 160 + (column - 1) * 2; };
-    uint8_t firstBlank = top, lastBlank = bottom;
-    if (rows == 1 && top < bottom) {
-        for (uint8_t row = top; row < bottom; ++row) __builtin_memcpy(rowAt(row, left), rowAt(row + 1, left), width);
-        firstBlank = bottom;
-    } else if (rows == -1 && top < bottom) {
-        for (uint8_t row = bottom; row > top; --row) __builtin_memcpy(rowAt(row, left), rowAt(row - 1, left), width);
-        lastBlank = top;
-    }
-    for (uint8_t row = firstBlank; row <= lastBlank; ++row) {
-        for (uint8_t column = left; column <= right; ++column) {
-            uint8_t* cell = rowAt(row, column);
-            cell[0] = LowByte(blank);
-            cell[1] = HighByte(blank);
-        }
-    }
+    display.ScrollRect(left, top, right, bottom, rows, attribute);
 }
 
-void SetCursorPosition(uint8_t column, uint8_t row) {
-    display.cursorColumn = column;
-    display.cursorRow = row;
-}
+void SetCursorPosition(uint8_t column, uint8_t row) { display.SetCursorPosition(column, row); }
 
 uint8_t StartupAttribute() { return 0x07; }
 

@@ -322,43 +322,31 @@ function fitScreen() {
 }
 
 // ---- Keys ------------------------------------------------------------------
-const SCAN = { Escape: 0x01, Backspace: 0x0E, Tab: 0x0F, Enter: 0x1C, NumpadEnter: 0x1C, Space: 0x39 };
-const EXTENDED = {
-    ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4B, ArrowRight: 0x4D, PageUp: 0x49, PageDown: 0x51,
-    Home: 0x47, End: 0x4F, Insert: 0x52, Delete: 0x53,
-};
-const CTRL_EXTENDED = { PageUp: 0x84, PageDown: 0x76, Home: 0x77, End: 0x75, ArrowLeft: 0x73, ArrowRight: 0x74 };
-const LETTER_SCAN = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44];
-const FUNCTION_FIRST = { plain: 0x3B, shift: 0x54, ctrl: 0x5E, alt: 0x68 };
-const CONTROL_CHAR = { Escape: 27, Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13 };
+// Filled in when the page is built, from the PC keyboard table: by the
+// browser's key names, [character, scan code alone, with Shift, Ctrl, Alt]
+// (of the function keys F1, which F2..F10 follow); the scan codes of the
+// letters A..Z, and of Alt with the digits 0..9.
+const PC = "@KEYBOARD@";
+// The Ctrl keys the reader takes; the browser keeps the others.
+const CTRL_KEYS = ["PageUp", "PageDown", "Home", "End", "ArrowLeft", "ArrowRight"];
 
 // The PC key (scan code high, character low) of a keyboard event; null for
 // keys the browser keeps (F5, Ctrl with letters, and the like).
 function pcKey(e) {
-    const code = e.code, key = e.key;
+    const code = e.code, key = e.key, pc = PC.keys[key], f = /^F([1-9]|10)$/.exec(key);
     if (e.ctrlKey && (code === "Pause" || key === "Cancel")) return BREAK_KEY;
     if (e.metaKey) return null;
-    const f = /^F([1-9]|10)$/.exec(key);
-    if (f && key !== "F5") {
-        const family = e.altKey ? "alt" : e.ctrlKey ? "ctrl" : e.shiftKey ? "shift" : "plain";
-        return (FUNCTION_FIRST[family] + Number(f[1]) - 1) << 8;
-    }
+    if (f) return key === "F5" ? null : PC.keys.F1[e.altKey ? 4 : e.ctrlKey ? 3 : e.shiftKey ? 2 : 1] + Number(f[1]) - 1 << 8;
     if (e.altKey && !e.ctrlKey) {
-        const digit = /^Digit([0-9])$/.exec(code);
-        if (digit) return (digit[1] === "0" ? 0x81 : 0x77 + Number(digit[1])) << 8;
-        const letter = /^Key([A-Z])$/.exec(code);
-        if (letter) return LETTER_SCAN[letter[1].charCodeAt(0) - 65] << 8;
-        return null;
+        const digit = /^Digit([0-9])$/.exec(code), letter = /^Key([A-Z])$/.exec(code);
+        return digit ? PC.altDigits[digit[1]] << 8 : letter ? PC.letters[letter[1].charCodeAt(0) - 65] << 8 : null;
     }
-    if (e.ctrlKey && !e.altKey) return CTRL_EXTENDED[key] !== undefined ? CTRL_EXTENDED[key] << 8 : null;
-    if (EXTENDED[key] !== undefined) return EXTENDED[key] << 8;
-    if (CONTROL_CHAR[key] !== undefined) {
-        if (key === "Tab" && e.shiftKey) return 0x0F00;
-        return (SCAN[key] || 0) << 8 | CONTROL_CHAR[key];
-    }
+    if (e.ctrlKey && !e.altKey) return CTRL_KEYS.includes(key) ? pc[3] << 8 : null;
+    // Shift changes only Tab among these: Shift-Tab is an extended key.
+    if (pc) return e.shiftKey && pc[0] && pc[2] ? pc[2] << 8 : pc[1] << 8 | pc[0];
     if (Array.from(key).length === 1) {
         const b = key === " " ? 32 : byteOfGlyph.get(key);
-        return b === undefined ? null : (SCAN[code] || 0) << 8 | b;
+        return b === undefined ? null : (code === "Space" ? PC.keys.Space[1] : 0) << 8 | b;
     }
     return null;
 }
@@ -385,7 +373,7 @@ byId("docreader-frame").addEventListener("wheel", (e) => {
     while (Math.abs(wheelTravel) >= WHEEL_STEP_PX) {
         const down = wheelTravel > 0;
         wheelTravel -= down ? WHEEL_STEP_PX : -WHEEL_STEP_PX;
-        if (keys.length < WHEEL_KEYS_QUEUED) typeKey((down ? EXTENDED.ArrowDown : EXTENDED.ArrowUp) << 8);
+        if (keys.length < WHEEL_KEYS_QUEUED) typeKey(PC.keys[down ? "ArrowDown" : "ArrowUp"][1] << 8);
     }
 }, { passive: false });
 

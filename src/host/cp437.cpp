@@ -1,5 +1,5 @@
 // The code page 437 glyph table and its inverse.
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
 #include <array>
 #include <unordered_map>

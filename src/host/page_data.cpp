@@ -1,6 +1,6 @@
 // Packing bytes for a web page: zlib at its best compression, base64 with
 // strict decoding.
-#include "platform/host/page_data.h"
+#include "host/page_data.h"
 
 #include <zlib.h>
 

@@ -38,4 +38,8 @@ struct Location {
 // room.
 Location Locate(const std::vector<uint8_t>& file);
 
+// The block Locate finds, copied out; false with a one-line reason when there
+// is none.
+bool Find(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error);
+
 }  // namespace blockfile

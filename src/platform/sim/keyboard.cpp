@@ -1,6 +1,6 @@
-// The simulated console hardware: the text mode, scrolling a rectangle of the
-// page, the hardware cursor, the bell, the scripted keyboard with its
-// idle-moment rules, and the clock.
+// The simulated keyboard and clock: the script's keys typed at the program's
+// idle moments, typed-ahead keys and Ctrl-Break, and a clock that moves only
+// in a pause.
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -8,25 +8,6 @@
 
 namespace sim {
 namespace {
-
-uint8_t* CellAt(Machine& m, int column, int row) { return &m.page[((row - 1) * kColumns + column - 1) * 2]; }
-
-void BlankRow(Machine& m, int row, int left, int right, uint8_t attribute) {
-    for (int col = left; col <= right; ++col) {
-        uint8_t* cell = CellAt(m, col, row);
-        cell[0] = ' ';
-        cell[1] = attribute;
-    }
-}
-
-void CopyRow(Machine& m, int from, int to, int left, int right) {
-    for (int col = left; col <= right; ++col) {
-        uint8_t* src = CellAt(m, col, from);
-        uint8_t* dst = CellAt(m, col, to);
-        dst[0] = src[0];
-        dst[1] = src[1];
-    }
-}
 
 // Puts the next script key into the keyboard buffer (or arms Ctrl-Break).
 void TypeNextKey(Machine& m) {
@@ -66,48 +47,6 @@ void StartKeyboard(Machine& m) {
 }  // namespace sim
 
 using sim::TheMachine;
-
-void SetVideoMode80x25() {
-    sim::Touch();
-    // The monochrome adapter has no colour mode; it stays in mode 7.
-    TheMachine().videoMode = pc::StartMode(TheMachine().config->adapter);
-}
-
-void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
-    sim::Touch();
-    if (left < 1 || top < 1 || right > sim::kColumns || bottom > sim::kRows || left > right || top > bottom ||
-        rows < -1 || rows > 1)
-        sim::Fault("scroll of %d rows in %d,%d-%d,%d, which the simulated BIOS cannot do", rows, left, top, right,
-                   bottom);
-    sim::Machine& m = TheMachine();
-    if (rows == 0) {
-        for (int row = top; row <= bottom; ++row) sim::BlankRow(m, row, left, right, attribute);
-    } else if (rows > 0) {
-        for (int row = top; row < bottom; ++row) sim::CopyRow(m, row + 1, row, left, right);
-        sim::BlankRow(m, bottom, left, right, attribute);
-    } else {
-        for (int row = bottom; row > top; --row) sim::CopyRow(m, row - 1, row, left, right);
-        sim::BlankRow(m, top, left, right, attribute);
-    }
-}
-
-void SetCursorPosition(uint8_t column, uint8_t row) {
-    sim::Touch();
-    if (column < 1 || row < 1 || column > sim::kColumns || row > sim::kRows)
-        sim::Fault("cursor set to %d,%d, outside the screen", column, row);
-    TheMachine().cursorX = column;
-    TheMachine().cursorY = row;
-}
-
-uint8_t StartupAttribute() {
-    sim::Touch();
-    return sim::kStartupAttribute;
-}
-
-void RingBell() {
-    sim::Touch();
-    sim::RecordEvent("bell");
-}
 
 // A test the run time calls a polling wait, with no other primitive since the
 // last test, is an idle moment when no key is queued.

@@ -1,15 +1,15 @@
 // The body of the document block as plain UTF-8 text.
-#include "platform/term/plain_text.h"
+#include "host/plain_text.h"
 
 #include "document/block.h"
-#include "platform/host/cp437.h"
+#include "host/cp437.h"
 
-namespace term {
+namespace plaintext {
 namespace {
 constexpr int kTabBlanks = 8;  // as on the screen: no tab stops
 }  // namespace
 
-bool PlainText(const uint8_t* block, std::string& text) {
+bool FromBlock(const uint8_t* block, std::string& text) {
     text.clear();
     const uint16_t textEnd = ReadTextEnd(block);
     if (textEnd == 0 || textEnd > kMaxTextEnd) return false;
@@ -37,4 +37,4 @@ bool PlainText(const uint8_t* block, std::string& text) {
     return true;
 }
 
-}  // namespace term
+}  // namespace plaintext

@@ -1,10 +1,14 @@
 // Building a document block and finding the one block of a file.
-#include "platform/host/block_file.h"
+#include "host/block_file.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace blockfile {
+
+static_assert(kBlockSize == kDocumentBlockBytes, "the block's layout and the platform's DocumentBlockBytes agree");
 
 std::vector<uint8_t> Build(const uint8_t* text, size_t length, uint8_t status, uint8_t normal, uint8_t highlight) {
     std::vector<uint8_t> block(kBlockSize, ' ');
@@ -52,6 +56,24 @@ Location Locate(const std::vector<uint8_t>& file) {
     if (markers.size() == 1) return {Found::Block, markers.front() - kMarkerOffset, 1};
     if (markers.size() > 1) return {Found::SeveralMarkers, 0, markers.size()};
     return {FindMarkers(file).empty() ? Found::NoMarker : Found::NoRoom, 0, 0};
+}
+
+bool Find(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+    const Location at = Locate(file);
+    switch (at.found) {
+        case Found::Block:
+            block.assign(file.begin() + static_cast<long>(at.offset),
+                         file.begin() + static_cast<long>(at.offset + kBlockSize));
+            return true;
+        case Found::NoMarker:
+        case Found::NoRoom:
+            error = "no document block in the file (no marker with room for a whole block)";
+            return false;
+        case Found::SeveralMarkers:
+            error = "more than one document block marker in the file";
+            return false;
+    }
+    return false;
 }
 
 }  // namespace blockfile

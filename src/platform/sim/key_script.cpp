@@ -1,33 +1,20 @@
-// What docsim is given to run: the key script's tokens, the adapter name and
-// the document block found in a file.
+// docsim's key script: its tokens as the keys the simulated keyboard types.
 #include <cstring>
 
-#include "common/keys.h"
-#include "platform/host/block_file.h"
+#include "platform/hosted/keyboard.h"
 #include "platform/sim/machine.h"
 
 namespace sim {
 namespace {
 
-struct NamedKey {
-    const char* name;
-    uint8_t code;
-    bool extended;
-};
+using hosted::Key;
 
-// Keys with a name of their own; the numbered families are built below.
-const NamedKey kNamedKeys[] = {
-    {"Esc", kEscKey, false},          {"Enter", kEnterKey, false},       {"Backspace", kBackspaceKey, false},
-    {"Tab", 9, false},                {"Space", kSpaceKey, false},       {"Up", kScanUp, true},
-    {"Down", kScanDown, true},        {"Left", kScanLeft, true},         {"Right", kScanRight, true},
-    {"PgUp", kScanPgUp, true},        {"PgDn", kScanPgDn, true},         {"Home", kScanHome, true},
-    {"End", kScanEnd, true},          {"Ins", kScanIns, true},           {"Del", kScanDel, true},
-    {"Ctrl-PgUp", kScanCtrlPgUp, true}, {"Ctrl-PgDn", kScanCtrlPgDn, true},
-};
-
-// Scan codes of the letter keys A..Z, for Alt-A..Alt-Z.
-const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The keys named alone, by the names on them; the numbered families are
+// built below.
+const Key kNamedKeys[] = {Key::Esc, Key::Enter, Key::Backspace, Key::Tab, Key::Space, Key::Up,  Key::Down, Key::Left,
+                          Key::Right, Key::PgUp, Key::PgDn, Key::Home, Key::End, Key::Ins, Key::Del};
+// And the two named with Ctrl.
+const Key kCtrlKeys[] = {Key::PgUp, Key::PgDn};
 
 bool SameName(const std::string& a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
@@ -58,17 +45,17 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Function keys F1..F10 with a prefix: the scan code of F1 in that family.
+// Function keys F1..F10 with a prefix: the family's modifier.
 bool FunctionKey(const std::string& token, SimKey& key) {
-    static const struct { const char* prefix; uint8_t first; } kFamilies[] = {
-        {"F", kScanF1}, {"Shift-F", 84}, {"Ctrl-F", 94}, {"Alt-F", 104}};
+    static const struct { const char* prefix; hosted::Modifier modifier; } kFamilies[] = {
+        {"F", hosted::kAlone}, {"Shift-F", hosted::kShift}, {"Ctrl-F", hosted::kCtrl}, {"Alt-F", hosted::kAlt}};
     for (const auto& family : kFamilies) {
         size_t length = std::strlen(family.prefix);
         if (token.size() <= length || !SameName(token.substr(0, length), family.prefix)) continue;
         if (token[length] == '0') continue;  // F1 .. F10 only, never F01
         int n = Decimal(token, length, 10);
         if (n < 1) continue;
-        key.code = static_cast<uint8_t>(family.first + n - 1);
+        key.code = hosted::CodesOf(hosted::FunctionKey(n)).scan[family.modifier];
         key.extended = true;
         return true;
     }
@@ -79,12 +66,29 @@ bool AltKey(const std::string& token, SimKey& key) {
     if (token.size() != 5 || !SameName(token.substr(0, 4), "Alt-")) return false;
     char c = token[4];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c >= 'A' && c <= 'Z') key.code = kLetterScan[c - 'A'];
-    else if (c == '0') key.code = kScanAlt0;
-    else if (c >= '1' && c <= '9') key.code = static_cast<uint8_t>(kScanAlt1 + c - '1');
+    if (c >= 'A' && c <= 'Z') key.code = hosted::kLetterScan[c - 'A'];
+    else if (c >= '0' && c <= '9') key.code = hosted::kAltDigitScan[c - '0'];
     else return false;
     key.extended = true;
     return true;
+}
+
+// A key alone gives its character, or is an extended key.
+bool NamedKey(const std::string& token, SimKey& key) {
+    for (Key named : kNamedKeys) {
+        const hosted::KeyCodes& codes = hosted::CodesOf(named);
+        if (!SameName(token, codes.name)) continue;
+        key.extended = codes.character == 0;
+        key.code = key.extended ? codes.scan[hosted::kAlone] : codes.character;
+        return true;
+    }
+    for (Key named : kCtrlKeys) {
+        if (!SameName(token, (std::string("Ctrl-") + hosted::CodesOf(named).name).c_str())) continue;
+        key.code = hosted::CodesOf(named).scan[hosted::kCtrl];
+        key.extended = true;
+        return true;
+    }
+    return false;
 }
 
 // One unquoted token (without its "+"), as one key.
@@ -110,13 +114,7 @@ bool ParseToken(const std::string& token, SimKey& key) {
         key.ctrlBreak = true;
         return true;
     }
-    for (const NamedKey& named : kNamedKeys) {
-        if (!SameName(token, named.name)) continue;
-        key.code = named.code;
-        key.extended = named.extended;
-        return true;
-    }
-    return FunctionKey(token, key) || AltKey(token, key);
+    return NamedKey(token, key) || FunctionKey(token, key) || AltKey(token, key);
 }
 
 // A quoted token from text[pos] (the opening quote); each character a key.
@@ -187,24 +185,6 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
         pos = end;
     }
     return true;
-}
-
-bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
-    const blockfile::Location at = blockfile::Locate(file);
-    switch (at.found) {
-        case blockfile::Found::Block:
-            block.assign(file.begin() + static_cast<long>(at.offset),
-                         file.begin() + static_cast<long>(at.offset + kBlockBytes));
-            return true;
-        case blockfile::Found::NoMarker:
-        case blockfile::Found::NoRoom:
-            error = "no document block in the file (no marker with room for a whole block)";
-            return false;
-        case blockfile::Found::SeveralMarkers:
-            error = "more than one document block marker in the file";
-            return false;
-    }
-    return false;
 }
 
 }  // namespace sim

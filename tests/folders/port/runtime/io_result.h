@@ -1,0 +1,2 @@
+// Run-time codes, as a port must not include them.
+#pragma once
