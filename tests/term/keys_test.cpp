@@ -1,6 +1,5 @@
 // Byte sequences as terminals send them become the PC keys the reader's
 // tables expect, under the terminal types the reader meets most.
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,11 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/term/keys.h"
+#include "platform/term/terminfo.h"
 
 namespace {
 
-// A curses screen reading the slave side of a pseudo terminal whose master
-// side the test types into.
+// The key reader on the slave side of a pseudo terminal whose master side the
+// test types into, with the terminal database's description of type.
 class TypedScreen {
 public:
     explicit TypedScreen(const char* type) {
@@ -31,23 +31,15 @@ public:
         tcgetattr(slave_, &modes);
         cfmakeraw(&modes);
         tcsetattr(slave_, TCSANOW, &modes);
-        in_ = fdopen(slave_, "r");
-        out_ = std::fopen("/dev/null", "w");
-        screen_ = newterm(type, out_, in_);
-        if (!screen_) return;
-        set_term(screen_);
-        reader_.Start();
+        terminfo::Capabilities capabilities;
+        ready_ = terminfo::Describe(slave_, capabilities, type);
+        if (ready_) reader_.Start(slave_);
     }
     ~TypedScreen() {
-        if (screen_) {
-            endwin();
-            delscreen(screen_);
-        }
-        if (in_) std::fclose(in_);
-        if (out_) std::fclose(out_);
+        if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
     }
-    bool Ready() const { return screen_ != nullptr; }
+    bool Ready() const { return ready_; }
 
     // Types the bytes and returns the keys read, e.g. "0:72 27 break".
     std::string Keys(const std::string& bytes) {
@@ -75,7 +67,7 @@ private:
         while (poll(&wait, 1, keys.empty() ? 10000 : 30) > 0) {
             term::PcKey key;
             for (;;) {
-                term::KeyEvent event = reader_.Take(stdscr, key);
+                term::KeyEvent event = reader_.Take(key);
                 if (event == term::KeyEvent::None) break;
                 if (!keys.empty()) keys += ' ';
                 if (event == term::KeyEvent::Break) keys += "break";
@@ -88,9 +80,7 @@ private:
     }
 
     int master_ = -1, slave_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    SCREEN* screen_ = nullptr;
+    bool ready_ = false;
     term::KeyReader reader_;
 };
 

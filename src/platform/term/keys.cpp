@@ -1,12 +1,16 @@
 // The key tables: xterm-style sequences and the terminal database's key
-// capabilities with their PC keys, and the key reader over curses.
+// capabilities with their PC keys, and the key reader over the terminal.
 #include "platform/term/keys.h"
 
+#include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/hosted/keyboard.h"
+#include "platform/term/terminfo.h"
 
 namespace term {
 namespace {
@@ -76,19 +80,19 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kDC", Extended(Alone(Key::Del))},     {"kent", PcKey{hosted::CodesOf(Key::Enter).character, false}},
 };
 
-void DefineIfSequence(KeyDecoder& decoder, const char* text, PcKey key) {
-    if (text && text != reinterpret_cast<const char*>(-1) && text[0] == '\033' && text[1]) decoder.Define(text, key);
+void DefineIfSequence(KeyDecoder& decoder, const std::string& text, PcKey key) {
+    if (text.size() > 1 && text[0] == '\033') decoder.Define(text, key);
 }
 
 // What the terminal database says the current terminal sends; it wins over
 // the built-in forms where both name the same sequence.
 void DefineTerminalKeys(KeyDecoder& decoder) {
-    for (const CapabilityKey& k : kCapabilityKeys) DefineIfSequence(decoder, tigetstr(const_cast<char*>(k.name)), k.key);
+    for (const CapabilityKey& k : kCapabilityKeys) DefineIfSequence(decoder, terminfo::Key(k.name), k.key);
     // terminfo's convention: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
     static const int kModifierOf[5] = {1, 2, 5, 6, 3};
     for (int n = 0; n < 60; ++n) {
         std::string name = "kf" + std::to_string(n + 1);
-        DefineIfSequence(decoder, tigetstr(const_cast<char*>(name.c_str())),
+        DefineIfSequence(decoder, terminfo::Key(name.c_str()),
                          Extended(WithModifier(hosted::FunctionKey(n % 12 + 1), kModifierOf[n / 12])));
     }
 }
@@ -123,18 +127,44 @@ void DefineBuiltInKeys(KeyDecoder& decoder) {
     for (const auto& k : kKeypad) decoder.Define(ss3 + k.final, PcKey{static_cast<uint8_t>(k.typed), false});
 }
 
-void KeyReader::Start() {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
+void KeyReader::Start(int fd) {
+    fd_ = fd;
     decoder_ = KeyDecoder();
     ready_.clear();
+    start_ = end_ = 0;
+    state_ = mbstate_t{};
     DefineBuiltInKeys(decoder_);
     DefineTerminalKeys(decoder_);
 }
 
-KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
+// A character of the locale's encoding; a byte that starts none is taken as
+// it stands.
+bool KeyReader::NextCharacter(wint_t& c) {
+    while (start_ < end_) {
+        const unsigned char byte = bytes_[start_];
+        if (byte < 0x80 && mbsinit(&state_)) {
+            ++start_;
+            c = byte;
+            return true;
+        }
+        wchar_t wide = 0;
+        const size_t used = mbrtowc(&wide, reinterpret_cast<const char*>(bytes_ + start_), end_ - start_, &state_);
+        if (used == static_cast<size_t>(-2)) break;  // cut: the rest comes with the next read
+        if (used == static_cast<size_t>(-1)) {
+            state_ = mbstate_t{};
+            ++start_;
+            c = byte;
+            return true;
+        }
+        start_ += used ? used : 1;
+        c = static_cast<wint_t>(wide);
+        return true;
+    }
+    start_ = end_ = 0;
+    return false;
+}
+
+KeyEvent KeyReader::Take(PcKey& key) {
     long deadline = -1;  // when what is pending expires; a signal may end a wait early
     for (;;) {
         if (!ready_.empty()) {
@@ -143,28 +173,38 @@ KeyEvent KeyReader::Take(WINDOW* window, PcKey& key) {
             key = next.key;
             return next.event;
         }
+        wint_t c = 0;
+        if (NextCharacter(c)) {
+            decoder_.Feed(c, ready_);
+            deadline = -1;  // each character gives the rest its own wait
+            continue;
+        }
         const int wait = decoder_.WaitMs();
+        int timeout = 0;
         if (wait > 0) {
             const long now = NowMs();
             if (deadline < 0) deadline = now + wait;
-            wtimeout(window, static_cast<int>(deadline > now ? deadline - now : 0));
+            timeout = static_cast<int>(deadline > now ? deadline - now : 0);
         } else {
             deadline = -1;
-            nodelay(window, TRUE);
         }
-        wint_t value = 0;
-        const int status = wget_wch(window, &value);
-        if (status == ERR) {
-            if (wait == 0) return KeyEvent::None;
-            if (NowMs() >= deadline) {
-                decoder_.Expire(ready_);
-                deadline = -1;
+        pollfd in = {fd_, POLLIN, 0};
+        const int n = poll(&in, 1, timeout);
+        if (n > 0 && (in.revents & POLLIN)) {
+            const ssize_t got = read(fd_, bytes_ + end_, sizeof bytes_ - end_);
+            if (got > 0) {
+                end_ += static_cast<size_t>(got);
+                continue;
             }
-        } else if (status == KEY_CODE_YES) {
-            if (value == KEY_RESIZE) return KeyEvent::Resize;  // no other codes: curses decodes no keys
-        } else {
-            decoder_.Feed(value, ready_);
-            deadline = -1;  // each character gives the rest its own wait
+            if (got < 0 && errno == EINTR) continue;
+            return KeyEvent::None;  // the terminal went away: the wait for input tells
+        }
+        if (n > 0) return KeyEvent::None;  // a hangup, for the wait to tell
+        if (n < 0 && errno == EINTR && wait > 0) continue;
+        if (wait == 0 || n < 0) return KeyEvent::None;
+        if (NowMs() >= deadline) {
+            decoder_.Expire(ready_);
+            deadline = -1;
         }
     }
 }
