@@ -57,6 +57,88 @@ long NowMs() {
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The number of a CSI or SS3 parameter at text[at], with its length; -1 when none.
+int Number(const std::string& text, size_t at, size_t& length) {
+    length = 0;
+    int value = 0;
+    while (at + length < text.size() && text[at + length] >= '0' && text[at + length] <= '9' && length < 4)
+        value = value * 10 + (text[at + length++] - '0');
+    return length ? value : -1;
+}
+
+const LetterKey* FindLetter(char letter) {
+    for (const LetterKey& k : kLetterKeys)
+        if (k.letter == letter) return &k;
+    return nullptr;
+}
+
+// The keypad in its application mode gives the characters on its keys.
+bool KeypadCharacter(char final, PcKey& key) {
+    if (final >= 'p' && final <= 'y') {
+        key = PcKey{static_cast<uint8_t>('0' + (final - 'p')), false};
+        return true;
+    }
+    static const struct { char final; char typed; } kKeypad[] = {
+        {'M', 13}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    };
+    for (const auto& k : kKeypad) {
+        if (k.final == final) {
+            key = PcKey{static_cast<uint8_t>(k.typed), false};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The xterm-style forms: CSI number ~, CSI number ; m ~, CSI letter, CSI 1 ;
+// m letter, SS3 letter, SS3 m letter, the Linux console's CSI [ A-E, CSI Z
+// (Shift-Tab) and the keypad's SS3 forms. m - 1 holds Shift, Alt and Ctrl.
+Match XtermKey(const std::string& s, PcKey& key) {
+    if (s.size() < 3 || s[0] != '\033' || (s[1] != '[' && s[1] != 'O')) return Match::None;
+    const char final = s.back();
+    const bool csi = s[1] == '[';
+    if (csi && s[2] == '[') {  // the Linux console's F1-F5
+        if (s.size() == 3) return Match::Prefix;
+        if (s.size() != 4 || final < 'A' || final > 'E') return Match::None;
+        key = Extended(Alone(hosted::FunctionKey(final - 'A' + 1)));
+        return Match::Key;
+    }
+    size_t length = 0;
+    const int first = Number(s, 2, length);
+    size_t at = 2 + length;
+    int modifier = 1;
+    if (first >= 0 && at < s.size() && s[at] == ';') {
+        size_t modifierLength = 0;
+        modifier = Number(s, at + 1, modifierLength);
+        if (modifier < 2 || modifier > 8) return Match::None;
+        at += 1 + modifierLength;
+    }
+    if (at + 1 != s.size()) return Match::None;  // the final byte ends it
+    if (final == '~') {
+        if (!csi || first < 0) return Match::None;
+        for (const TildeKey& k : kTildeKeys) {
+            if (k.number != first) continue;
+            key = Extended(WithModifier(k.key, modifier));
+            return Match::Key;
+        }
+        return Match::None;
+    }
+    if (csi && final == 'Z' && first < 0) {
+        key = Extended(hosted::CodesOf(Key::Tab).scan[hosted::kShift]);
+        return Match::Key;
+    }
+    if (!csi && first < 0 && KeypadCharacter(final, key)) return Match::Key;
+    // CSI 1 ; m letter, or SS3 m letter; a bare letter has no number.
+    if (csi ? (first >= 0 && (first != 1 || modifier == 1)) : (first >= 0 && (at != 3 || modifier != 1)))
+        return Match::None;
+    if (!csi && first >= 0) modifier = first;
+    if (modifier < 1 || modifier > 8) return Match::None;
+    const LetterKey* letter = FindLetter(final);
+    if (!letter) return Match::None;
+    key = Extended(WithModifier(letter->key, modifier));
+    return Match::Key;
+}
+
 // The terminal database's key capabilities (terminfo names) with their keys.
 struct CapabilityKey {
     const char* name;
@@ -80,8 +162,11 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kDC", Extended(Alone(Key::Del))},     {"kent", PcKey{hosted::CodesOf(Key::Enter).character, false}},
 };
 
+// Only what the rule does not already give is defined: the table stays small.
 void DefineIfSequence(KeyDecoder& decoder, const std::string& text, PcKey key) {
-    if (text.size() > 1 && text[0] == '\033') decoder.Define(text, key);
+    PcKey ruled;
+    if (text.size() < 2 || text[0] != '\033' || (XtermKey(text, ruled) == Match::Key && ruled == key)) return;
+    decoder.Define(text, key);
 }
 
 // What the terminal database says the current terminal sends; it wins over
@@ -99,33 +184,7 @@ void DefineTerminalKeys(KeyDecoder& decoder) {
 
 }  // namespace
 
-void DefineBuiltInKeys(KeyDecoder& decoder) {
-    const std::string csi = "\033[", ss3 = "\033O";
-    auto bind = [&decoder](const std::string& sequence, uint8_t scan) { decoder.Define(sequence, Extended(scan)); };
-    for (const TildeKey& k : kTildeKeys) {
-        std::string number = std::to_string(k.number);
-        bind(csi + number + "~", Alone(k.key));
-        for (int m = 2; m <= 8; ++m) bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(k.key, m));
-    }
-    for (const LetterKey& k : kLetterKeys) {
-        bind(csi + k.letter, Alone(k.key));
-        bind(ss3 + k.letter, Alone(k.key));
-        for (int m = 2; m <= 8; ++m) {
-            bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(k.key, m));
-            bind(ss3 + std::to_string(m) + k.letter, WithModifier(k.key, m));
-        }
-    }
-    // The Linux console's F1-F5.
-    for (int i = 0; i < 5; ++i) bind(csi + "[" + static_cast<char>('A' + i), Alone(hosted::FunctionKey(i + 1)));
-    bind(csi + "Z", hosted::CodesOf(Key::Tab).scan[hosted::kShift]);
-    // The keypad in its application mode gives the characters on its keys.
-    for (char digit = '0'; digit <= '9'; ++digit)
-        decoder.Define(ss3 + static_cast<char>('p' + (digit - '0')), PcKey{static_cast<uint8_t>(digit), false});
-    static const struct { char final; char typed; } kKeypad[] = {
-        {'M', 13}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
-    };
-    for (const auto& k : kKeypad) decoder.Define(ss3 + k.final, PcKey{static_cast<uint8_t>(k.typed), false});
-}
+void DefineBuiltInKeys(KeyDecoder& decoder) { decoder.SetRule(XtermKey); }
 
 void KeyReader::Start(int fd) {
     fd_ = fd;
@@ -133,6 +192,7 @@ void KeyReader::Start(int fd) {
     ready_.clear();
     start_ = end_ = 0;
     state_ = mbstate_t{};
+    cut_ = false;
     DefineBuiltInKeys(decoder_);
     DefineTerminalKeys(decoder_);
 }
@@ -142,14 +202,15 @@ void KeyReader::Start(int fd) {
 bool KeyReader::NextCharacter(wint_t& c) {
     while (start_ < end_) {
         const unsigned char byte = bytes_[start_];
-        if (byte < 0x80 && mbsinit(&state_)) {
+        if (byte < 0x80 && !cut_) {
             ++start_;
             c = byte;
             return true;
         }
         wchar_t wide = 0;
         const size_t used = mbrtowc(&wide, reinterpret_cast<const char*>(bytes_ + start_), end_ - start_, &state_);
-        if (used == static_cast<size_t>(-2)) break;  // cut: the rest comes with the next read
+        cut_ = used == static_cast<size_t>(-2);
+        if (cut_) break;  // the rest comes with the next read
         if (used == static_cast<size_t>(-1)) {
             state_ = mbstate_t{};
             ++start_;

@@ -32,6 +32,7 @@ private:
     unsigned char bytes_[4096];  // read and not yet decoded: start_ .. end_
     size_t start_ = 0, end_ = 0;
     mbstate_t state_ = {};  // a character cut between two reads
+    bool cut_ = false;      // state_ holds the start of one
 };
 
 // The xterm-style sequences of every key the reader knows.

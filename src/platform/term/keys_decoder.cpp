@@ -191,14 +191,25 @@ void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
 // The sequence so far is a known key (emitted, and the decoder is back at
 // rest) or the start of one (prefix).
 bool KeyDecoder::MatchKnown(std::deque<DecodedKey>& out, bool& prefix) {
-    auto it = known_.lower_bound(sequence_);
-    if (it != known_.end() && it->first == sequence_) {
-        PcKey key = it->second;
+    prefix = false;
+    if (!known_.empty()) {
+        auto it = known_.lower_bound(sequence_);
+        if (it != known_.end() && it->first == sequence_) {
+            PcKey key = it->second;
+            Reset();
+            Emit(out, KeyEvent::Key, key);
+            return true;
+        }
+        prefix = it != known_.end() && it->first.compare(0, sequence_.size(), sequence_) == 0;
+    }
+    PcKey key;
+    const Match match = rule_ ? rule_(sequence_, key) : Match::None;
+    if (match == Match::Key) {
         Reset();
         Emit(out, KeyEvent::Key, key);
         return true;
     }
-    prefix = it != known_.end() && it->first.compare(0, sequence_.size(), sequence_) == 0;
+    prefix = prefix || match == Match::Prefix;
     return false;
 }
 

@@ -33,11 +33,20 @@ struct DecodedKey {
 constexpr int kEscapeDelay = 25;
 constexpr int kSequenceDelay = 250;
 
+// What a sequence so far is among the keys a rule knows.
+enum class Match { None, Key, Prefix };  // Prefix: a key goes on past it
+
+// A rule for a family of sequences (the xterm-style forms) instead of one
+// definition each: the sequence so far, and the key it stands for on Key.
+using KeyRule = Match (*)(const std::string& sequence, PcKey& key);
+
 class KeyDecoder {
 public:
     // A sequence (starting with Esc) that stands for a key; a later
-    // definition of the same sequence replaces the earlier one.
+    // definition of the same sequence replaces the earlier one, and a
+    // definition wins over the rule.
     void Define(const std::string& sequence, PcKey key) { known_[sequence] = key; }
+    void SetRule(KeyRule rule) { rule_ = rule; }
 
     // Takes one typed character; what it completes goes to out.
     void Feed(wint_t c, std::deque<DecodedKey>& out);
@@ -58,6 +67,7 @@ private:
     bool MatchKnown(std::deque<DecodedKey>& out, bool& prefix);
 
     std::map<std::string, PcKey> known_;
+    KeyRule rule_ = nullptr;
     State state_ = State::Ground;
     std::string sequence_;        // the sequence so far, up to kKeptSequence characters
     size_t length_ = 0;           // characters taken since its Esc

@@ -58,7 +58,6 @@ void Presenter::Start(const terminfo::Capabilities& capabilities, bool monochrom
     unicode_ = UnicodeLocale();
     frame_.Resize(rows, columns);
     frame_.Start(caps_, monochrome, unicode_);
-    out_.reserve(1 << 16);
 }
 
 void Presenter::KeyArrived() {
@@ -77,7 +76,7 @@ int Presenter::MsUntilChange() const {
 // title, and for its first two seconds on the status row.
 void Presenter::SetWindowTitle(const hosted::TextDisplay& display) {
     if (!titleSet_) {
-        out_ += WindowTitle(caps_, RowText(display, 1, true));
+        out_.Add(WindowTitle(caps_, RowText(display, 1, true)));
         titleSet_ = true;
     }
     if (titleWaiting_) {
@@ -89,9 +88,9 @@ void Presenter::SetWindowTitle(const hosted::TextDisplay& display) {
 }
 
 void Presenter::Present(hosted::TextDisplay& display) {
-    out_.clear();
+    out_.Clear();
     if (!frame_.Fits()) {
-        if (bell_ && !caps_.ringBell.empty()) out_ += caps_.ringBell;
+        if (bell_) out_.Add(caps_.ringBell);
         bell_ = false;
         if (!sizeMessage_) frame_.ComposeSizeMessage(out_);
         sizeMessage_ = true;
@@ -105,7 +104,7 @@ void Presenter::Present(hosted::TextDisplay& display) {
     const int count = display.ScrollCount();
     for (int i = 0; i < count; ++i) {
         const hosted::Scroll& s = display.ScrollAt(i);
-        scrolls[i] = RowScroll{s.top, s.bottom, s.up};
+        scrolls[i] = RowScroll{s.top, s.bottom, s.up, s.attribute};
     }
     PageView view;
     view.cells = display.screen.cells;
@@ -113,6 +112,7 @@ void Presenter::Present(hosted::TextDisplay& display) {
     view.cursorVisible = display.CursorVisible();
     view.cursorColumn = display.screen.cursorColumn;
     view.cursorRow = display.screen.cursorRow;
+    view.rowsWritten = display.RowsWritten();
     view.scrolls = scrolls;
     view.scrollCount = count;
     view.scrollsLost = display.ScrollsLost();
@@ -124,8 +124,8 @@ void Presenter::Present(hosted::TextDisplay& display) {
 // One write per frame; a terminal that takes its time is waited for.
 void Presenter::Send() {
     size_t sent = 0;
-    while (sent < out_.size()) {
-        ssize_t n = write(STDOUT_FILENO, out_.data() + sent, out_.size() - sent);
+    while (sent < out_.Size()) {
+        ssize_t n = write(STDOUT_FILENO, out_.Data() + sent, out_.Size() - sent);
         if (n > 0) {
             sent += static_cast<size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {

@@ -49,7 +49,7 @@ private:
 
     terminfo::Capabilities caps_;
     FrameWriter frame_;
-    std::string out_;  // the frame being made, kept for its room
+    FrameBytes out_;  // the frame being made, kept for its room
     bool unicode_ = true;
     bool bell_ = false;
     bool sizeMessage_ = false;

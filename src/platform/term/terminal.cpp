@@ -286,10 +286,10 @@ bool OpenKeyboard(const char*& error) {
 
 KeyWatch TerminalKeyWatch() { return KeyWatch{keyboardFd, wakePipe[0], EscWaiting, DropKeys, CancelJob}; }
 
-Terminal& TheTerminal() {
-    static Terminal terminal;
-    return terminal;
-}
+// Reached from every primitive: no guard for a first use on the way.
+Terminal theTerminal;
+
+Terminal& TheTerminal() { return theTerminal; }
 
 bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
     if (!isatty(STDOUT_FILENO)) {

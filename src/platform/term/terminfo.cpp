@@ -36,6 +36,7 @@ bool Describe(int fd, Capabilities& c, const char* name) {
     c.autoMargins = Flag("am");
     c.eatsNewline = Flag("xenl");
     c.xtermTitles = Flag("XT");
+    c.erasesInColour = Flag("bce");
     c.clearScreen = String("clear");
     c.moveTo = String("cup");
     c.scrollRegion = String("csr");

@@ -15,6 +15,7 @@ struct Capabilities {
     bool autoMargins = false;      // am: the last column wraps
     bool eatsNewline = false;      // xenl: ... but not at once, so the corner cell is safe
     bool xtermTitles = false;      // XT: OSC titles and the title stack
+    bool erasesInColour = false;   // bce: a scrolled-in row takes the background colour in force
     std::string clearScreen;       // clear
     std::string moveTo;            // cup
     std::string scrollRegion;      // csr
