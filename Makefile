@@ -2,7 +2,10 @@
 # opens its DOS build in DOSBox, `make test` builds everything and runs every
 # test, also under ASan and UBSan, and a short run of each fuzz target; `make
 # fuzz` runs the fuzz targets for longer; `make install` (PREFIX, DESTDIR),
-# `make uninstall` and `make package`.
+# `make uninstall` and `make package`. `make run` and `make test` first bring
+# the Debian packages they need (packages/run.txt, test.txt) onto a machine
+# that lacks them; SETUP=no leaves the machine as it is. `make check-fresh`
+# proves that on a new Debian root.
 BUILD := build
 ASAN := build/asan
 FUZZ := build/fuzz
@@ -11,34 +14,54 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 # What the last `make install` wrote, for `make uninstall`.
 MANIFEST ?= $(BUILD)/installed-files.txt
+SETUP ?= yes
 
-.PHONY: all build run run-dos test fuzz bench clean install install-only uninstall package
+.PHONY: all build build-tree test-tree setup-run setup-test run run-dos test fuzz bench clean install \
+        install-only uninstall package check-fresh
 
 all: build
 
+setup-run setup-test:
+ifneq ($(SETUP),no)
+	@bash packages/setup.sh $(@:setup-%=%)
+endif
+
 # Warnings are errors in the builds we test; a plain cmake build keeps them warnings.
 STRICT := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT)
 
-$(BUILD)/CMakeCache.txt: Makefile
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT)
+# The normal tree. make run (and make) start it without the tests, so that
+# reading needs no GoogleTest; make test turns them on. Either configures it
+# again when this file changed.
+build-tree: setup-run
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then $(CONFIGURE) -DBUILD_TESTING=OFF; \
+	elif [ Makefile -nt $(BUILD)/CMakeCache.txt ]; then $(CONFIGURE); fi
 
-$(ASAN)/CMakeCache.txt: Makefile
+test-tree: setup-test
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ Makefile -nt $(BUILD)/CMakeCache.txt ] || \
+	    grep -q '^BUILD_TESTING:BOOL=OFF' $(BUILD)/CMakeCache.txt; then $(CONFIGURE) -DBUILD_TESTING=ON; fi
+
+$(ASAN)/CMakeCache.txt: Makefile | setup-test
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DDOCREADER_SANITIZE=ON $(STRICT)
 
 # The fuzz targets need clang's libFuzzer: a tree of their own.
-$(FUZZ)/CMakeCache.txt: Makefile
+$(FUZZ)/CMakeCache.txt: Makefile | setup-test
 	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOCREADER_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) $(STRICT)
 
-build: $(BUILD)/CMakeCache.txt
+build: build-tree
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the guide and what makes it: no tests, no DOS or web builds.
+run: build-tree
+	cmake --build $(BUILD) -j $(JOBS) --target docreader_guide
 	./$(BUILD)/docreader-guide
 
-run-dos: build
+run-dos: build-tree
+	cmake --build $(BUILD) -j $(JOBS) --target dos_GUIDE
 	bash tools/dosrun/run-dos.sh $(BUILD)/dos/GUIDE.COM
 
-test: build $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
+test: test-tree $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cmake --build $(FUZZ) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
@@ -63,17 +86,25 @@ bench: build
 install: build
 	$(MAKE) install-only
 
-# Installs what is built, without building; DESTDIR is honoured as it comes.
+# Installs what is built, without building, stripped as the package is;
+# DESTDIR is honoured as it comes.
 install-only:
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >"$(MANIFEST)"
 
 # The manifest's paths already hold the DESTDIR they were installed under.
 uninstall:
 	DESTDIR= cmake -DMANIFEST="$(MANIFEST)" -P cmake/uninstall.cmake
 
-package: build
+# The package holds the web reader too, and CPack reads what the programs
+# link with dpkg-dev's tools and file: the test tree's packages.
+package: setup-test build
 	cmake --build $(BUILD) --target package
+
+# A new Debian 12 root, given only git, make and g++, reads the guide with
+# make run and passes make test: packages/check-fresh.sh.
+check-fresh: setup-test
+	bash packages/check-fresh.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/block.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -74,15 +75,17 @@ void Measure(benchmark::State& state, std::vector<uint8_t> block, Operation op) 
 int main(int argc, char** argv) {
     const char* dir = std::getenv("BENCH_BLOCKS");
     if (!dir) {
-        std::fprintf(stderr, "core_bench: set BENCH_BLOCKS to the folder with full-width.blk, short-lines.blk, guide.blk\n");
+        std::fprintf(stderr, "core_bench: set BENCH_BLOCKS to the folder with full-width.blk, short-lines.blk, "
+                             "guide.blk, large.blk\n");
         return 2;
     }
     const struct { const char* document; const char* file; const char* findWord; } kDocuments[] = {
-        {"full-width", "full-width.blk", "screen"}, {"short lines", "short-lines.blk", "x"}, {"guide", "guide.blk", "the"}};
+        {"full-width", "full-width.blk", "screen"}, {"short lines", "short-lines.blk", "x"}, {"guide", "guide.blk", "the"},
+        {"large", "large.blk", "the"}};
     for (const auto& doc : kDocuments) {
         std::vector<uint8_t> block = ReadBlock(std::string(dir) + "/" + doc.file);
-        if (block.size() != 10011) {
-            std::fprintf(stderr, "core_bench: %s/%s is not a 10,011-byte block\n", dir, doc.file);
+        if (block.size() != kBlockSize && block.size() != kLargeBlockSize) {
+            std::fprintf(stderr, "core_bench: %s/%s is no block of either form\n", dir, doc.file);
             return 2;
         }
         for (const Operation& op : OperationsFor(doc.findWord)) {

@@ -32,9 +32,9 @@ uint16_t SkipLinkSequences(const DocumentIndex& index, uint16_t p) {
 // pattern's first character. Between matches it runs quickly over bytes that
 // can neither start one nor hide the digits after them (a link code).
 void Scan(const DocumentIndex& index, ViewerState& state) {
-    const uint8_t* const text = index.Text;
+    const BlockBytes text = index.Text;
     const uint16_t endPos = index.EndPos;
-    const uint8_t* const last = text + endPos;
+    const BlockBytes last = text + endPos;
     const uint8_t length = state.PatternLength;
     const uint8_t* const pattern = state.SearchPattern.Chars;
     // Both cases of a letter differ in bit 5 only; for other characters the
@@ -46,7 +46,7 @@ void Scan(const DocumentIndex& index, ViewerState& state) {
     bool notFound = true;
     while (p < endPos) {
         if (matchIndex == 1) {
-            const uint8_t* q = text + p + 1;
+            BlockBytes q = text + p + 1;
             while (q <= last && (*q | kCaseBit) != first && *q != kLinkCode) ++q;
             p = static_cast<uint16_t>(q - text - 1);
             if (p >= endPos) break;

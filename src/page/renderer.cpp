@@ -29,7 +29,7 @@ void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawSt
     uint16_t column = 0;    // cells filled so far
     uint16_t runStart = 0;  // the first cell of the run in attribute
 
-    const uint8_t* const text = index.Text;
+    const BlockBytes text = index.Text;
     const uint16_t endPos = index.EndPos;
     uint16_t p = state.DrawPos;
     const bool blank = state.BottomLine >= index.LastLine && step != DrawStep::LineUp;
@@ -41,7 +41,7 @@ void DrawRow(const DocumentIndex& index, ViewerState& state, uint8_t row, DrawSt
             const uint16_t room = static_cast<uint16_t>(kScreenColumns - column);
             const uint16_t left = p <= endPos ? static_cast<uint16_t>(endPos + 1 - p) : 0;
             const uint16_t n = room < left ? room : left;
-            const uint8_t* const from = text + p;
+            const BlockBytes from = text + p;
             uint8_t* const to = chars + column;
             uint16_t i = 0;
             while (i < n && from[i] > kLastCode) {

@@ -99,8 +99,16 @@ uint8_t ParamText(uint8_t index, uint8_t* out);
 
 // ---- The document block of this build ------------------------------------
 
-constexpr uint16_t kDocumentBlockBytes = 10011;
-const uint8_t* DocumentBlockBytes();  // kDocumentBlockBytes, in place for the whole run
+constexpr uint16_t kDocumentBlockBytes = 10011;  // the classic form's; a large block holds 64,016
+const uint8_t* DocumentBlockBytes();  // a whole block of its form, in place for the whole run
+
+// A program whose document does not fit its data segment (the DOS large
+// reader, built with DOCREADER_FAR_LARGE) reaches its block and line table
+// through these instead, and never calls DocumentBlockBytes.
+constexpr uint16_t kFarLineEntries = 16003;  // a large block's most line ends + 3
+uint8_t FarBlockByte(uint16_t offset);       // the block's byte at offset
+uint16_t FarLineEntry(uint16_t entry);       // line table entry 0 .. kFarLineEntries - 1
+void StoreFarLineEntry(uint16_t entry, uint16_t value);
 
 // ---- Program end -----------------------------------------------------------
 

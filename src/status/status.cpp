@@ -3,6 +3,7 @@
 #include "status/status.h"
 
 #include "common/console_text.h"
+#include "common/number.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
 #include "screen/cursor.h"
@@ -15,6 +16,10 @@ constexpr uint8_t kPromptAttr = 0x1E;   // yellow on blue
 constexpr uint16_t kMessageMs = 2000;
 constexpr uint8_t kIndicatorColumn = 76;
 constexpr uint8_t kIndicatorWidth = 4;
+// A large block's lines, and the blank rows past its end, reach five digits;
+// a classic block's never do.
+constexpr uint16_t kFiveDigits = 10000;
+constexpr bool kFiveDigitLines = kMostLineEnds + kStatusRow >= kFiveDigits;
 constexpr uint8_t kPrintHintColumn = 9;
 constexpr uint8_t kStatusIndent = 17;
 
@@ -38,9 +43,17 @@ void ShowPosition(const DocumentIndex& index, const ViewerState& state) {
     const uint8_t saved = CurrentAttr();
     SetCurrentAttr(Program.StatusAttr);
     WriteAt(CellAt(1, kStatusRow), Program.StatusAttr, state.BottomLine < index.LastLine ? " More.." : " End   ");
-    SetCursorPos(kIndicatorColumn, kStatusRow);
-    WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
-    WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
+    if (kFiveDigitLines && state.BottomLine >= kFiveDigits) {
+        // Five digits take column 80 too, written in place: console output
+        // there would scroll the screen.
+        uint8_t digits[kNumberDigitsSize];
+        WriteAt(CellAt(kIndicatorColumn, kStatusRow), Program.StatusAttr, digits,
+                NumberDigits(state.BottomLine, digits));
+    } else {
+        SetCursorPos(kIndicatorColumn, kStatusRow);
+        WriteConsoleNumber(state.BottomLine, kIndicatorWidth);
+        WriteAt(CellAt(kScreenColumns, kStatusRow), Program.StatusAttr, " ");
+    }
     SetCurrentAttr(saved);
 }
 

@@ -3,14 +3,7 @@
 
 #include "common/number.h"
 
-namespace {
-
-// Text position 1 is the first byte of the text area.
-constexpr uint16_t kTextBase = kTextAreaOffset - 1;
-
-}  // namespace
-
-void DescribeBlockProblem(BlockProblem problem, PString& out) {
+void DescribeBlockProblem(BlockProblem problem, const BlockLayout& layout, PString& out) {
     Clear(out);
     Append(out, "Document block damaged: ");
     switch (problem) {
@@ -19,12 +12,12 @@ void DescribeBlockProblem(BlockProblem problem, PString& out) {
             return;
         case BlockProblem::TextTooLong:
             Append(out, "text longer than ");
-            AppendNumber(out, kTextAreaSize, 0);
+            AppendNumber(out, layout.textAreaSize, 0);
             Append(out, " bytes");
             return;
         case BlockProblem::TooManyLines:
             Append(out, "more than ");
-            AppendNumber(out, kMaxLineEnds, 0);
+            AppendNumber(out, layout.maxLineEnds, 0);
             Append(out, " lines");
             return;
         case BlockProblem::OpenHeader:
@@ -39,11 +32,13 @@ void DescribeBlockProblem(BlockProblem problem, PString& out) {
 // One pass: the header, then the body lines while menu picks can still stand
 // (lines 1 .. kMenuPickLines, fewer than kMenuPickSize picks), then only line
 // ends, up to the last one without a bounds test per byte.
-BlockProblem CheckAndIndexBlock(DocumentIndex& index, const uint8_t* block) {
+BlockProblem CheckAndIndexBlock(DocumentIndex& index, BlockBytes block) {
+    const BlockLayout& layout = LayoutOfBlock(block);
     const uint16_t textEnd = ReadTextEnd(block);
     if (textEnd == 0) return BlockProblem::NoText;
-    if (textEnd > kMaxTextEnd) return BlockProblem::TextTooLong;
-    const uint8_t* const text = block + kTextBase;
+    if (textEnd > layout.maxTextEnd) return BlockProblem::TextTooLong;
+    // Text position 1 is the first byte of the text area.
+    const BlockBytes text = block + (layout.textAreaOffset - 1u);
     const uint16_t endPos = static_cast<uint16_t>(textEnd - 1);
     index.Text = text;
     index.EndPos = endPos;
@@ -65,7 +60,8 @@ BlockProblem CheckAndIndexBlock(DocumentIndex& index, const uint8_t* block) {
     uint16_t lastLineEnd = endPos;
     while (lastLineEnd >= p && text[lastLineEnd] != kLineEnd) --lastLineEnd;
 
-    uint16_t* entry = index.LineTable + 1;
+    const LinePointer table = index.LineTable;
+    LinePointer entry = table + 1;
     *entry = p;
     uint8_t picks = 0;
     // While menu picks can stand, bytes are passed over up to the next CR or
@@ -82,13 +78,13 @@ BlockProblem CheckAndIndexBlock(DocumentIndex& index, const uint8_t* block) {
         } else {
             continue;
         }
-        if (!IsMenuPick(static_cast<uint32_t>(entry - index.LineTable), picks)) break;
+        if (!IsMenuPick(static_cast<uint32_t>(entry - table), picks)) break;
     }
     index.MenuPickCount = picks;
 
     // Then only line ends. A stretch of k bytes adds at most k lines, so the
     // table's room is tested once per stretch.
-    uint16_t* const full = index.LineTable + kMaxLineEnds + 1;
+    const LinePointer full = table + layout.maxLineEnds + 1;
     // A walk index of the machine's width: no widening per byte. Two lines
     // go per test while a line end stands beyond the second one's.
     size_t q = p;
@@ -113,11 +109,11 @@ BlockProblem CheckAndIndexBlock(DocumentIndex& index, const uint8_t* block) {
             *++entry = static_cast<uint16_t>(++q);
         }
     }
-    uint16_t n = static_cast<uint16_t>(entry - index.LineTable);
+    uint16_t n = static_cast<uint16_t>(entry - table);
     // A last line without CR is shown as if one followed at EndPos + 1.
     if (index.BodyStart <= endPos &&
         EndsWithOpenLine(text + index.BodyStart, static_cast<size_t>(endPos + 1 - index.BodyStart))) {
-        if (n > kMaxLineEnds) return BlockProblem::TooManyLines;
+        if (n > layout.maxLineEnds) return BlockProblem::TooManyLines;
         ++n;
         index.LineTable[n] = static_cast<uint16_t>(endPos + 2);
     }

@@ -6,6 +6,7 @@
 #include "document/block.h"
 #include "platform/platform.h"
 #include "screen/display.h"
+#include "text/memory.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ void ApplyColourScheme(uint8_t scheme) {
 
 void SetUpColours(ViewerState& state) {
     if (IsColourDisplay()) {
-        const uint8_t* block = DocumentBlockBytes();
-        Program.StatusAttr = block[kDefaultStatusAttrOffset];
-        Program.NormalAttr = block[kDefaultNormalAttrOffset];
-        Program.HighlightAttr = block[kDefaultHighlightAttrOffset];
+        const BlockBytes block = DocumentBlock();
+        const uint16_t colours = LayoutOfBlock(block).colourOffset;
+        Program.StatusAttr = block[colours];
+        Program.NormalAttr = block[colours + 1u];
+        Program.HighlightAttr = block[colours + 2u];
     } else {
         ApplyColourScheme(0);
     }

@@ -223,10 +223,11 @@ void DrawTitleRow(const DocumentIndex& index) {
     ZeroBytes(&theViewer, sizeof theViewer);
 
     // A block the index cannot hold is refused before the screen is touched.
-    const BlockProblem problem = CheckAndIndexBlock(theIndex, DocumentBlockBytes());
+    const BlockBytes block = DocumentBlock();
+    const BlockProblem problem = CheckAndIndexBlock(theIndex, block);
     if (problem != BlockProblem::None) {
         PString description;
-        DescribeBlockProblem(problem, description);
+        DescribeBlockProblem(problem, LayoutOfBlock(block), description);
         WriteConsoleText(description);
         WriteConsoleLineEnd();
         EndProgram(1);

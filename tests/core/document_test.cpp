@@ -117,6 +117,54 @@ TEST(DocumentBlock, RefusesBlocksOutsideTheLimits) {
     }
 }
 
+// The large form's limits, exactly: the most it holds is read, one more
+// refused with the large block's own numbers.
+TEST(DocumentBlock, RefusesLargeBlocksOutsideTheirLimits) {
+    std::vector<uint8_t> tooLong = blockfile::BuildLarge("Body\r");
+    tooLong[0] = 64002 & 0xFF;
+    tooLong[1] = 64002 >> 8;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> block;
+        const char* message;
+    } refusals[] = {
+        {"text end 64002", tooLong, "Document block damaged: text longer than 64000 bytes"},
+        {"16001 line ends", blockfile::BuildLarge(std::string(16001, '\r')),
+         "Document block damaged: more than 16000 lines"},
+        {"16000 line ends and an open line", blockfile::BuildLarge(std::string(16000, '\r') + "x"),
+         "Document block damaged: more than 16000 lines"},
+        {"header without CR", blockfile::BuildLarge("#" + std::string(20000, 'a')),
+         "Document block damaged: header line has no line end"},
+    };
+    for (const auto& c : refusals) {
+        const sim::SimResult r = RunRawBlock(c.block);
+        EXPECT_TRUE(r.ended && r.exitCode == 1) << c.name;
+        EXPECT_EQ(Trimmed(r, 1), c.message) << c.name;
+    }
+}
+
+TEST(DocumentBlock, AcceptsTheLargestLargeIndex) {
+    // 16,000 line ends fill the large table exactly; End shows the last of
+    // them, its five-digit number up to column 80.
+    const sim::SimResult r = reader::RunBlock(blockfile::BuildLarge(std::string(15999, '\r') + "Last\r"), "End");
+    EXPECT_EQ(Trimmed(r, 24), "Last");
+    EXPECT_EQ(reader::Cells(r, 25, 70, 11), " quit 16000");
+    const sim::SimResult up = reader::RunBlock(blockfile::BuildLarge(std::string(15999, '\r') + "Last\r"), "End Up");
+    EXPECT_EQ(reader::Cells(up, 25, 70, 11), " quit 15999");
+    const sim::SimResult four = reader::RunBlock(blockfile::BuildLarge(std::string(9999, '\r')), "End");
+    EXPECT_EQ(reader::Cells(four, 25, 70, 11), " quit 9999 ");
+    // A text of 64,000 bytes (TextEnd 64,001) is read to its last byte, and
+    // found there.
+    const std::string full = "Line 1\r" + std::string(64000 - 7 - 6, 'a') + "\rTail\r";
+    ASSERT_EQ(full.size(), 64000u);
+    const sim::SimResult big = reader::RunBlock(blockfile::BuildLarge(full), "");
+    EXPECT_EQ(big.RowText(3), std::string(80, 'a'));
+    EXPECT_EQ(Trimmed(big, 4), "Tail");
+    const sim::SimResult found = reader::RunBlock(blockfile::BuildLarge(full), "F \"tail\" Enter");
+    EXPECT_EQ(Trimmed(found, 4), "Tail");
+    EXPECT_NE(Trimmed(found, 25).find("End"), std::string::npos);
+}
+
 TEST(DocumentBlock, AcceptsTheLargestIndex) {
     // 6,998 line ends fill the table exactly; End shows the last of them.
     const sim::SimResult r = reader::RunBlock(blockfile::Build(std::string(6997, '\r') + "Last\r"), "End");

@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "commands.h"
 #include "host/version.h"
 #include "markup.h"
+#include "support/files.h"
 
 namespace docpack {
 namespace {
@@ -34,26 +32,10 @@ Outcome Docpack(const std::vector<std::string>& args, const std::string& input =
     return {status, out.str(), err.str()};
 }
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public ::testing::Test, protected support::TempDir {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/docpack-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void Write(const std::string& name, const std::string& data) const {
-        std::ofstream(Path(name), std::ios::binary) << data;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& name) const { return access(Path(name).c_str(), F_OK) == 0; }
-
-    std::string dir_;
+    CommandsTest() : support::TempDir("docpack-test") {}
+    bool Exists(const std::string& name) const { return Has(name); }
 };
 
 const char kDoc[] = "fA title\n1{link #two} two\n{#two}Two {b}bold{/b}\n";
@@ -198,7 +180,7 @@ TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
 TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {
     std::string source = "fT\n";
     for (int i = 0; i < 60; ++i) source += std::string(90, 'w') + "\n";
-    for (int i = 0; i < 65; ++i) source += std::string(75, 'x') + "\n";  // past 10,000 bytes: the one error
+    source += "{bold}\n";  // the one error
     Write("wide.txt", source);
     const Outcome run = Docpack({"check", Path("wide.txt")});
     EXPECT_EQ(run.status, 1);
@@ -337,8 +319,7 @@ TEST_F(CommandsTest, PatchChangesOnlyTheBlockAndKeepsTheMode) {
 TEST_F(CommandsTest, PatchTheBuiltReader) {
     const std::string base = std::string(DOCREADER_BINARY_DIR) + "/docreader";
     if (access(base.c_str(), F_OK) != 0) GTEST_SKIP() << "no " << base << " in this build";
-    std::ifstream in(base, std::ios::binary);
-    const std::string before(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    const std::string before = support::ReadFile(base);
     const std::vector<size_t> markers = FindMarkers(std::vector<uint8_t>(before.begin(), before.end()));
     ASSERT_EQ(markers.size(), 1u) << "the base reader holds its marker once";
     const size_t offset = markers[0] - kMarkerOffset;
@@ -350,9 +331,7 @@ TEST_F(CommandsTest, PatchTheBuiltReader) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, offset), before.substr(0, offset));
     EXPECT_EQ(after.substr(offset + kBlockSize), before.substr(offset + kBlockSize));
-    std::ifstream source(notes, std::ios::binary);
-    EXPECT_EQ(after.substr(offset, kBlockSize),
-              BlockOf(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>{})));
+    EXPECT_EQ(after.substr(offset, kBlockSize), BlockOf(support::ReadFile(notes)));
     struct stat baseInfo {}, patchedInfo {};
     ASSERT_EQ(stat(base.c_str(), &baseInfo), 0);
     ASSERT_EQ(stat(Path("reader-notes").c_str(), &patchedInfo), 0);

@@ -3,12 +3,6 @@
 // what the entry says.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,15 +11,12 @@
 #include "markdown.h"
 #include "host/cp437.h"
 #include "markup.h"
+#include "support/files.h"
+#include "support/run.h"
 #include "text_index.h"
 
 namespace docpack {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A body line as the page renderer shows it: codes and link digits hidden,
 // tabs as 8 blanks, cut at column 80, trailing blanks dropped.
@@ -69,30 +60,20 @@ std::string TrimRight(std::string s) {
 class ShippedDocument : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const std::string source = ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
+        const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + GetParam());
         const PackResult r = IsMarkdownName(GetParam()) ? PackMarkdown(source, {}) : PackSource(source, {});
         ASSERT_FALSE(r.HasErrors()) << GetParam();
         text_ = r.text;
         index_ = IndexText(text_);
-        char pattern[] = "/tmp/docpack-preview-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        blockPath_ = dir_ + "/doc.blk";
+        blockPath_ = dir_.Path("doc.blk");
         const std::vector<uint8_t> block = MakeBlock(text_, r.colours);
-        std::ofstream(blockPath_, std::ios::binary).write(reinterpret_cast<const char*>(block.data()),
-                                                          static_cast<std::streamsize>(block.size()));
+        dir_.Write("doc.blk", std::string(block.begin(), block.end()));
     }
-    void TearDown() override { (void)std::system(("rm -rf " + dir_).c_str()); }
 
     // The 25 rows of the last screen docsim shows after the keys.
     std::vector<std::string> Screen(const std::string& keys) {
         const std::string command = std::string(DOCSIM) + " --keys '" + keys + "' " + blockPath_;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        size_t n = 0;
-        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        if (pipe) pclose(pipe);
+        const std::string output = support::Run({{DOCSIM, "--keys", keys, blockPath_}}).out;
         std::vector<std::string> lines;
         std::istringstream in(output);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -122,7 +103,8 @@ protected:
 
     std::vector<uint8_t> text_;
     TextIndex index_;
-    std::string dir_, blockPath_;
+    support::TempDir dir_{"docpack-preview"};
+    std::string blockPath_;
 };
 
 TEST_P(ShippedDocument, OpensWithItsTitleAndFirstPage) {

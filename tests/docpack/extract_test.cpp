@@ -1,8 +1,6 @@
 // The way back: extract's source builds the very block it came from.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "extract.h"
 #include "platform/platform.h"
 #include "markup.h"
+#include "support/files.h"
 
 namespace docpack {
 namespace {
@@ -19,9 +18,9 @@ using namespace std::string_literals;
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string data;
+    EXPECT_TRUE(support::ReadFile(path, data)) << path;
+    return data;
 }
 
 // Extract, build again, and compare whole blocks.

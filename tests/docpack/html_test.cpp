@@ -106,7 +106,10 @@ TEST(HtmlTest, BasePagesThatCannotTakeABlockAreRefused) {
 }
 
 TEST(HtmlTest, CommandWritesThePageOfItsBaseWithColoursAndRaw) {
-    if (WebBasePage().empty()) GTEST_SKIP() << "built without the web reader";
+#ifndef DOCREADER_WEB_READER
+    GTEST_SKIP() << "the sanitized tree builds no web reader";
+#endif
+    ASSERT_FALSE(WebBasePage().empty()) << "built without the web reader (tests/web says what it needs)";
     std::istringstream in("fRaw {b} title\r\nline\r\n");
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand({"html", "-", "-o", "-", "--raw", "--status", "4E"}, in, out, err), 0) << err.str();

@@ -17,6 +17,7 @@ DocumentIndex theReader;  // static: the line table is large
 struct IndexCase {
     const char* name;
     std::string text;
+    bool largeOnly = false;  // the others are read in both block forms
 };
 
 std::string Repeat(const std::string& s, int n) {
@@ -44,10 +45,16 @@ TEST(Index, DocpackAndTheReaderAgree) {
         {"an odd number of lines past line 99", Repeat("ab\r", 150) + "\r"},
         {"as many line ends as the table holds", Repeat("\r", 6997) + "x\r"},
         {"as many lines as the table holds, last open", Repeat("y\r", 1500) + Repeat("\r", 5497) + "z"},
+        {"as many line ends as a large table holds", Repeat("\r", 15999) + "x\r", true},
+        {"as many lines as a large table holds, last open", Repeat("y\r", 9000) + Repeat("\r", 6999) + "z", true},
+        {"the most text a large block holds", "#T\r" + Repeat("abc\tdefgh" + kLink + "12\r", 4922) + "xxxxxxxxxxx",
+         true},
     };
     for (const IndexCase& c : cases) {
+      for (const BlockForm form : {BlockForm::Classic, BlockForm::Large}) {
+        if (c.largeOnly && form == BlockForm::Classic) continue;
         const std::vector<uint8_t> text(c.text.begin(), c.text.end());
-        const std::vector<uint8_t> block = MakeBlock(text, {});
+        const std::vector<uint8_t> block = MakeBlock(text, {}, form);
         ASSERT_EQ(CheckAndIndexBlock(theReader, block.data()), BlockProblem::None) << c.name;
         const TextIndex index = IndexText(text);
 
@@ -63,6 +70,7 @@ TEST(Index, DocpackAndTheReaderAgree) {
         }
         EXPECT_EQ(theReader.FileAllowed, text[0] == 'f') << c.name;
         EXPECT_EQ(theReader.PrintAllowed, text[0] == 'p') << c.name;
+      }
     }
 }
 

@@ -2,8 +2,6 @@
 // sections; the warnings and errors with their places; a few READMEs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "extract.h"
 #include "markdown.h"
 #include "host/cp437.h"
+#include "support/files.h"
 
 namespace docpack {
 namespace {
@@ -271,11 +270,6 @@ TEST(MarkdownMenu, WhereTheMenuStandsAndWhenThereIsOne) {
     }
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     const struct {
         const char* path;
@@ -291,7 +285,8 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
          "t.md:17:81: warning: a code line wider than the screen: cut after column 80 (41 columns lost)\n"},
     };
     for (const auto& readme : readmes) {
-        const PackResult r = PackMarkdown(ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path), {});
+        const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path);
+        const PackResult r = PackMarkdown(source, {});
         EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
         ASSERT_FALSE(r.HasErrors()) << readme.path;
         const TextIndex index = IndexText(r.text);

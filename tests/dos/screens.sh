@@ -2,9 +2,12 @@
 # The DOS build against the simulated PC on one display adapter: every case
 # of cases.txt runs through dosrun (all in one DOSBox start) and through
 # docsim with the matching --display; the final screens, text and attributes,
-# and the exported files must be identical.
+# and the exported files must be identical. With a sixth argument EXE, each
+# case's .COM is the .EXE of the same name, the large build of its document,
+# and the cases of a program that has only a large build are left out (they
+# run with the others).
 set -euo pipefail
-machine=$1 dosrun=$2 docsim=$3 programs=$4 cases=$5
+machine=$1 dosrun=$2 docsim=$3 programs=$4 cases=$5 large=${6:-}
 work=$(mktemp -d /tmp/dos-screens.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/dos" "$work/sim"
@@ -13,7 +16,12 @@ names=() progs=() keys=() params=()
 while IFS='|' read -r name prog key param; do
   name=$(xargs <<<"$name")
   [ -n "$name" ] && [ "${name:0:1}" != "#" ] || continue
-  names+=("$name") progs+=("$(xargs <<<"$prog")")
+  prog=$(xargs <<<"$prog")
+  if [ "$large" = EXE ]; then
+    [ "${prog%.COM}" != "$prog" ] || continue
+    prog=${prog%.COM}.EXE
+  fi
+  names+=("$name") progs+=("$prog")
   key=$(sed 's/^ *//; s/ *$//' <<<"$key")
   keys+=("$key") params+=("$(xargs <<<"$param")")
 done <"$cases"

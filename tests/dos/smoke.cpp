@@ -3,9 +3,10 @@
 // after it when the key was already waiting at the first of two key tests;
 // "d" pauses 500 ms; "t" waits 500 ms on the tick-count fallback and shows
 // how far the BIOS count went meanwhile; Esc ends it with exit code 3,
-// Ctrl-Break with 9. Parameter
-// "c" ends it at once with exit code 7, "v" likewise but with its Ctrl-Break
-// hook left in the vector table.
+// Ctrl-Break with 9. Row 1 shows how many parameters came, the length of the
+// last and its last 60 characters. Parameter "c" ends it at once with exit
+// code 7, a first parameter "v" likewise but with its Ctrl-Break hook left in
+// the vector table.
 #include "platform/platform.h"
 #include "platform/dos/bios_data.h"
 #include "platform/dos/tick_wait.h"
@@ -42,9 +43,15 @@ const uint8_t* DocumentBlockBytes() { return nullptr; }
     SetVideoMode80x25();
     ScrollRect(1, 1, 80, 25, 0, StartupAttribute());
     Put(1, 1, "smoke", 0x70);
-    uint8_t text[255];
-    if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'c') EndProgram(7);
-    if (ParamCount() == 1 && ParamText(1, text) == 1 && text[0] == 'v') {
+    char text[256];
+    const uint8_t count = ParamCount();
+    const uint8_t length = ParamText(count, reinterpret_cast<uint8_t*>(text));
+    text[length] = 0;
+    Hex(7, 1, count);
+    Hex(12, 1, length);
+    Put(17, 1, text + (length > 60 ? length - 60 : 0), 0x1F);
+    if (count == 1 && length == 1 && text[0] == 'c') EndProgram(7);
+    if (count >= 1 && ParamText(1, reinterpret_cast<uint8_t*>(text)) == 1 && text[0] == 'v') {
         BiosRegisters end = {0x4C07, 0, 0, 0};
         x86::Interrupt(0x21, end);
     }

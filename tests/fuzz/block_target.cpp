@@ -1,6 +1,7 @@
-// Fuzz target: any 10,011 bytes as a document block. A damaged block is
-// refused with its message and exit code 1; a sound one gets an index that
-// agrees, entry by entry, with the reference reading of the block.
+// Fuzz target: any bytes as a document block, of the form its marker gives:
+// 10,011 of them as a classic block, 64,016 as a large one. A damaged block
+// is refused with its message and exit code 1; a sound one gets an index
+// that agrees, entry by entry, with the reference reading of the block.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ void CheckRefused(const std::vector<uint8_t>& block, BlockProblem problem) {
     config.block = block;
     const sim::SimResult result = sim::Run(config);
     PString message;
-    DescribeBlockProblem(problem, message);
+    DescribeBlockProblem(problem, LayoutOf(FormOfBlock(block.data())), message);
     const std::string text(reinterpret_cast<const char*>(message.Chars), message.Length);
     FUZZ_CHECK(result.fault.empty(), "simulator fault: %s", result.fault.c_str());
     FUZZ_CHECK(result.ended && result.exitCode == 1, "a damaged block must end the run with exit 1");
@@ -78,8 +79,9 @@ void CheckIndex(const DocumentIndex& index, const std::vector<uint8_t>& block) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> block(data, data + (size < fuzz::kBlockBytes ? size : fuzz::kBlockBytes));
-    block.resize(fuzz::kBlockBytes, ' ');
+    std::vector<uint8_t> block(data, data + size);
+    if (block.size() < fuzz::kBlockBytes) block.resize(fuzz::kBlockBytes, ' ');
+    block.resize(fuzz::FormOf(block.data()).blockBytes, ' ');
     const BlockProblem expected = Expected(fuzz::Judge(block.data()));
     // The block in a buffer of exactly its size, so a read past it is caught.
     static DocumentIndex index;

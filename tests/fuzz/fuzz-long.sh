@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$build/long/$target
 mkdir -p "$work/corpus"
 case $target in
-  block) max_len=10011 ;;
+  block) max_len=64016 ;;   # a large block
+  reading) max_len=66000 ;;  # a large block's text and keys
   *) max_len=12000 ;;
 esac
 before=$(ls "$work" | grep -c '^crash-\|^timeout-\|^oom-\|^leak-' || true)

@@ -7,19 +7,16 @@
 // 25 is the status row; every export and printer job that completes is the
 // range computed from the block; the run ends within a bound of platform
 // operations.
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "platform/sim/sim.h"
 #include "reference.h"
+#include "support/files.h"
 
 namespace {
 
@@ -33,6 +30,7 @@ struct Head {
     std::string param;
     uint8_t colours[3];   // status, normal, highlight
     size_t textLength;
+    const fuzz::Form* form;
 };
 constexpr size_t kHeadBytes = 8;
 constexpr size_t kMaxKeys = 300;
@@ -57,7 +55,14 @@ Head ReadHead(const uint8_t* d) {
     h.colours[0] = d[3];
     h.colours[1] = d[4];
     h.colours[2] = d[5];
-    h.textLength = (d[6] | d[7] << 8) % (fuzz::kTextAreaBytes + 1);
+    // Lengths up to 10,000 make a classic block; a larger number n stands
+    // for a large block of 2 (n - 10,001) bytes modulo 64,001: every even
+    // length up to 64,000, and the odd ones up to 47,067.
+    const size_t length = d[6] | d[7] << 8;
+    h.form = length <= fuzz::kTextAreaBytes ? &fuzz::kClassic : &fuzz::kLarge;
+    h.textLength = length <= fuzz::kTextAreaBytes
+                       ? length
+                       : (length - fuzz::kTextAreaBytes - 1) * 2 % (fuzz::kLarge.textAreaBytes + 1);
     return h;
 }
 
@@ -130,35 +135,9 @@ void TraceDifference(const std::string& got, const std::string& expected, int ra
 }
 
 // The export folder, emptied before each run; removed when the process ends.
-std::string gFolder;
-
-void EmptyFolder() {
-    if (DIR* dir = opendir(gFolder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.' || (entry->d_name[1] != 0 && entry->d_name[1] != '.'))
-                unlink((gFolder + "/" + entry->d_name).c_str());
-        }
-        closedir(dir);
-    }
-}
-
-const std::string& Folder() {
-    if (gFolder.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/reading-fuzz-XXXXXX";
-        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "no temporary folder in %s", pattern.c_str());
-        gFolder = pattern;
-        std::atexit([] {
-            EmptyFolder();
-            rmdir(gFolder.c_str());
-        });
-    }
-    return gFolder;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+const support::TempDir& ExportFolder() {
+    static const support::TempDir folder("reading-fuzz");
+    return folder;
 }
 
 std::string RowOf(const uint8_t* page, int row) {
@@ -259,7 +238,7 @@ struct Checker {
     // A closed export holds one of the job's possible ranges, whole unless
     // a write fell short or a typed-ahead key may have cancelled the job.
     void FileClosed(const std::string& name, const std::string& path, bool complete) {
-        const std::string written = ReadFile(path);
+        const std::string written = support::ReadFile(path);
         bool prefix = false;
         const auto job = [&](uint32_t from, uint32_t to, bool codes) { return fuzz::Export(doc, from, to, codes); };
         if (IsAJob(written, job, prefix)) {
@@ -305,7 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Head head = ReadHead(data);
     const size_t textLength = head.textLength < size - kHeadBytes ? head.textLength : size - kHeadBytes;
     const std::vector<uint8_t> text(data + kHeadBytes, data + kHeadBytes + textLength);
-    const std::vector<uint8_t> block = fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2]);
+    const std::vector<uint8_t> block =
+        fuzz::MakeBlock(text, head.colours[0], head.colours[1], head.colours[2], *head.form);
     if (fuzz::Judge(block.data()) != fuzz::Verdict::Sound) return 0;  // the block target's ground
     const fuzz::RefDoc doc = fuzz::ReadDoc(block.data());
 
@@ -315,13 +295,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (head.colourParam) config.params = {head.param};
     config.keys = ReadKeys(data + kHeadBytes + textLength, size - kHeadBytes - textLength);
     if (Tracing()) TraceKeys(config.keys);
-    config.dir = Folder();
+    config.dir = ExportFolder().path;
     config.printer = head.printer;
     config.fullAfter = head.diskRoom;
     config.opLimit = kOpsPerKey;
     config.runLimit = kOpsPerKey * (config.keys.size() + 1);
 
-    EmptyFolder();
+    ExportFolder().Empty();
     if (head.oldExport) std::ofstream(config.dir + "/OUTFILE") << "an earlier export\r\n";
     Checker checker(doc);
     for (const sim::SimKey& key : config.keys) {

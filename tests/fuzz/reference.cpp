@@ -2,6 +2,8 @@
 // alone, so that a fault in the reader's index or renderer shows as a difference.
 #include "reference.h"
 
+#include "document/block.h"
+
 namespace fuzz {
 namespace {
 
@@ -17,11 +19,14 @@ size_t TextEnd(const uint8_t* block) { return block[0] | block[1] << 8; }
 
 }  // namespace
 
+const Form& FormOf(const uint8_t* block) { return FormOfBlock(block) == BlockForm::Large ? kLarge : kClassic; }
+
 Verdict Judge(const uint8_t* block) {
+    const Form& form = FormOf(block);
     const size_t textEnd = TextEnd(block);
     if (textEnd == 0) return Verdict::NoText;
-    if (textEnd > kTextAreaBytes + 1) return Verdict::TooLong;
-    const uint8_t* text = block + 8;
+    if (textEnd > form.textAreaBytes + 1) return Verdict::TooLong;
+    const uint8_t* text = block + form.textOffset;
     const size_t length = textEnd - 1;
     size_t body = 0;
     if (length > 0 && IsHeader(text[0])) {
@@ -32,13 +37,14 @@ Verdict Judge(const uint8_t* block) {
     size_t lines = 0;
     for (size_t i = body; i < length; ++i) lines += text[i] == kCr;
     if (body < length && text[length - 1] != kCr) ++lines;  // the unterminated last line
-    return lines > kMaxLineEnds ? Verdict::TooManyLines : Verdict::Sound;
+    return lines > form.maxLineEnds ? Verdict::TooManyLines : Verdict::Sound;
 }
 
 RefDoc ReadDoc(const uint8_t* block) {
     RefDoc doc;
     doc.endPos = static_cast<uint16_t>(TextEnd(block) - 1);
-    doc.text.assign(block + 7, block + 8 + doc.endPos);
+    const size_t textOffset = FormOf(block).textOffset;
+    doc.text.assign(block + textOffset - 1, block + textOffset + doc.endPos);
     doc.text[0] = 0;
     uint32_t p = 1;
     if (doc.endPos >= 1 && IsHeader(doc.text[1])) {
@@ -58,17 +64,19 @@ RefDoc ReadDoc(const uint8_t* block) {
     return doc;
 }
 
-std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status, uint8_t normal, uint8_t highlight) {
-    std::vector<uint8_t> block(kBlockBytes, ' ');
+std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status, uint8_t normal, uint8_t highlight,
+                               const Form& form) {
+    std::vector<uint8_t> block(form.blockBytes, ' ');
     const size_t textEnd = text.size() + 1;
     block[0] = static_cast<uint8_t>(textEnd);
     block[1] = static_cast<uint8_t>(textEnd >> 8);
-    block[2] = 5;
-    for (size_t i = 3; i < 8; ++i) block[i] = 'Z';
-    for (size_t i = 0; i < text.size() && i < kTextAreaBytes; ++i) block[8 + i] = text[i];
-    block[kBlockBytes - 3] = status;
-    block[kBlockBytes - 2] = normal;
-    block[kBlockBytes - 1] = highlight;
+    block[2] = form.markerLength;
+    for (size_t i = 3; i < 3u + form.markerLength; ++i) block[i] = 'Z';
+    for (size_t i = 0; i < text.size() && i < form.textAreaBytes; ++i) block[form.textOffset + i] = text[i];
+    block[form.colourOffset] = status;
+    block[form.colourOffset + 1] = normal;
+    block[form.colourOffset + 2] = highlight;
+    for (size_t i = form.colourOffset + 3; i < form.textOffset; ++i) block[i] = 0;
     return block;
 }
 

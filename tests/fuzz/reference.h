@@ -13,6 +13,23 @@ constexpr size_t kBlockBytes = 10011;
 constexpr size_t kTextAreaBytes = 10000;
 constexpr size_t kMaxLineEnds = 6998;
 
+// The two block forms as their layouts give them. Which form a block has is
+// the reader's one test (FormOfBlock in document/block.h); the rest is read
+// here from the layout alone.
+struct Form {
+    size_t blockBytes;
+    uint8_t markerLength;
+    size_t textOffset;     // of text position 1
+    size_t textAreaBytes;
+    size_t maxLineEnds;
+    size_t colourOffset;   // status, normal, highlight
+};
+constexpr Form kClassic = {kBlockBytes, 5, 8, kTextAreaBytes, kMaxLineEnds, 10008};
+constexpr Form kLarge = {64016, 7, 16, 64000, 16000, 10};
+
+// The form of the block at `block` (at least kClassic.blockBytes long).
+const Form& FormOf(const uint8_t* block);
+
 enum class Verdict { Sound, NoText, TooLong, OpenHeader, TooManyLines };
 
 // What a reader must do with a block: the limits its index relies on.
@@ -33,8 +50,10 @@ struct RefDoc {
 // read as if one followed it.
 RefDoc ReadDoc(const uint8_t* block);
 
-// A block of text behind TextEnd and the marker, blanks after it, colours last.
-std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status, uint8_t normal, uint8_t highlight);
+// A block of the form: text behind TextEnd and the marker, blanks after it,
+// the colours in their place.
+std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status, uint8_t normal, uint8_t highlight,
+                               const Form& form = kClassic);
 
 // Row 1 (the title, column 80 blank) and a document row for body line k
 // (80 blanks past the last line), as characters.

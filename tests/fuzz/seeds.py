@@ -21,6 +21,14 @@ def block(text, text_end=None, colours=(0x90, 0x1F, 0x1B)):
     return bytes(b)
 
 
+def large_block(text, text_end=None, colours=(0x90, 0x1F, 0x1B)):
+    b = bytearray(b' ' * 64016)
+    te = len(text) + 1 if text_end is None else text_end
+    b[0], b[1], b[2], b[3:10], b[10:13], b[13:16] = te & 255, te >> 8, 7, b'ZZZZZZZ', bytes(colours), bytes(3)
+    b[16:16 + len(text)] = text
+    return bytes(b)
+
+
 def packed(source, *options):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'block')
@@ -34,6 +42,8 @@ def write(target, name, data):
 
 
 guide_block = packed('docs/guide.txt')
+readme_block = packed('bench/docs/large.md')
+readme = readme_block[16:16 + (readme_block[0] | readme_block[1] << 8) - 1]
 notes_block = packed('docs/notes.txt', '--status', '9F')
 guide = guide_block[8:8 + (guide_block[0] | guide_block[1] << 8) - 1]
 notes = notes_block[8:8 + (notes_block[0] | notes_block[1] << 8) - 1]
@@ -51,6 +61,10 @@ for name, data in {
     'damaged-open-header': block(b'#no line end'),
     'damaged-too-many-lines': block(b'\r' * 6999),
     'most-lines': block(b'\r' * 6998),
+    'large-readme': readme_block,
+    'large-damaged-too-long': large_block(b'x\r', 64002),
+    'large-damaged-too-many-lines': large_block(b'\r' * 16001),
+    'large-most-lines': large_block(b'\r' * 16000),
 }.items():
     write('block', name, data)
 
@@ -82,10 +96,16 @@ for name, data in {
 
 # Reading runs: an 8-byte head (adapter, printer, colour parameter, old
 # OUTFILE, disk room, colours, text length), the text, then key bytes.
+# A text over 10,000 bytes makes a large block: its length n as 10,001 + n / 2
+# (n even), or 10,001 + (n + 64,001) / 2 (n odd, up to 47,067).
 def run(text, adapter=3, printer=0, colour=None, old=False, room=None, colours=(0x90, 0x1F, 0x1B)):
     b0 = adapter | printer << 2 | (0x20 if colour is not None else 0) | (0x40 if old else 0) | \
         (0x80 if room is not None else 0)
-    return bytes([b0, room or 0, colour or 0, *colours, len(text) & 255, len(text) >> 8]) + text
+    n = len(text)
+    if n > 10000:
+        n = 10001 + (n // 2 if n % 2 == 0 else (n + 64001) // 2)
+        assert n <= 0xFFFF, 'an odd length over 47,067 has no head'
+    return bytes([b0, room or 0, colour or 0, *colours, n & 255, n >> 8]) + text
 
 def keys(*parts):
     out = b''
@@ -117,5 +137,7 @@ for name, data in {
     'unterminated-ctrl-break': run(b'pT\rA\rB', adapter=0) + keys(PGDN, 'break'),
     'bad-colour-parameter': run(b'x\r', colour=250),
     'empty-body-print': run(b'fOnly a title\r') + keys('PFSn\r', 'PFWn\ry', '\x1b'),
+    # The README's text with one more blank line, an even length, and printing.
+    'large-readme-end-find-export': run(b'f' + readme[1:] + b'\r') + keys(END, UP, 'Ftidewater\r', 'PFWy\r', HOME, PGDN, '\x1b'),
 }.items():
     write('reading', name, data)

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/block_file.h"
 #include "platform/sim/sim.h"
+#include "support/files.h"
 
 namespace printing_test {
 
@@ -46,29 +44,7 @@ inline std::string Header(int page) {
     return std::string(73 - digits.size(), ' ') + digits + "." + LineEnds(6);
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char pattern[] = "/tmp/printing-test-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Has(const std::string& name) const { return std::filesystem::exists(path / name); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-    }
-    size_t Count() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path),
-                                                 std::filesystem::directory_iterator()));
-    }
-};
+using support::TempDir;
 
 inline sim::SimConfig Config(const std::string& text, const std::string& keys) {
     sim::SimConfig config;

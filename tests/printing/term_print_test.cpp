@@ -11,7 +11,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -19,22 +20,14 @@
 #include <utility>
 
 #include "print_fixture.h"
+#include "support/run.h"
 
 namespace printing_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Shell(const std::string& command) { return support::RunShell(command).out; }
 
 bool Eventually(const std::function<bool()>& done, int seconds) {
     auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -62,12 +55,11 @@ struct ReaderFixture {
         for (char& c : source) if (c == '\r') c = '\n';
         dir.Write("doc.txt", source);
         reader = (dir.path / "reader").string();
-        Shell(std::string(DOCPACK) + " patch " + READER + " " + (dir.path / "doc.txt").string() + " -o " + reader);
+        support::Run({{DOCPACK, "patch", READER, dir.Path("doc.txt"), "-o", reader}});
     }
     // What the simulated PC sends to LPT1 for the same keys.
     std::string SimulatedLpt1(const std::string& keys) const {
-        std::string out = (dir.path / "sim-lpt1").string();
-        Shell(std::string(DOCSIM) + " --keys '" + keys + "' --lpt1 " + out + " " + reader + " >/dev/null");
+        support::Run({{DOCSIM, "--keys", keys, "--lpt1", dir.Path("sim-lpt1"), reader}});
         return dir.Read("sim-lpt1");
     }
 };
@@ -147,8 +139,7 @@ TEST(TermPrint, ExportWritesTheNamedFile) {
         ASSERT_TRUE(tmux.WaitFor("<P>rint, "));
     }
     TempDir simDir;
-    Shell(std::string(DOCSIM) + " --keys 'P F W Y \"export.txt\" Enter' --dir " + simDir.path.string() + " " +
-          fixture.reader + " >/dev/null");
+    support::Run({{DOCSIM, "--keys", "P F W Y \"export.txt\" Enter", "--dir", simDir.path.string(), fixture.reader}});
     EXPECT_NE(simDir.Read("export.txt").find("Line 70\r\n"), std::string::npos);
     EXPECT_EQ(fixture.dir.Read("export.txt"), simDir.Read("export.txt"));
 }
@@ -225,11 +216,13 @@ public:
     std::string Socket() const { return (root_ / "cups.sock").string(); }
     std::string Log() const { return Shell("tail -20 " + (root_ / "error_log").string()); }
 
-    // False, with the reason in why, when the spooler cannot run here.
+    // False, with the reason in why, when the spooler cannot run here: the
+    // test then fails, as any test whose tool is missing does.
     bool Start(int port, std::string& why) {
         const char* programs[] = {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lp"};
         for (const char* program : programs) {
-            if (access(program, X_OK) != 0) return Fail(why, std::string(program) + " is not installed");
+            if (access(program, X_OK) != 0)
+                return Fail(why, std::string(program) + " is not installed (Debian packages cups, cups-client)");
         }
         WriteConfiguration();
         std::string cupsd = (root_ / "cupsd.conf").string(), files = (root_ / "cups-files.conf").string();
@@ -276,7 +269,7 @@ TEST(TermPrint, SpooledJobArrivesByteForByte) {
     ASSERT_GT(listener.Port(), 0);
     PrivateSpooler spooler(fixture.dir.path);
     std::string why;
-    if (!spooler.Start(listener.Port(), why)) GTEST_SKIP() << why;
+    if (!spooler.Start(listener.Port(), why)) FAIL() << why;
 
     std::string env = "CUPS_SERVER=" + spooler.Socket() + " DOCREADER_PRINTER=\"|lp -s -d " +
                       PrivateSpooler::kQueue + " -o raw\"";

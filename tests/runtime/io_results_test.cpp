@@ -3,9 +3,7 @@
 // errors, devices against disk files, the 128-byte buffer and a full disk.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 
 #include "platform_run.h"
 #include "runtime/runtime.h"
+#include "support/files.h"
 
 namespace {
 
@@ -115,17 +114,16 @@ void CaseProgram() {
     IoResult();
 }
 
+// A file's bytes, or "-" when there is none to read.
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "-";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string data;
+    return support::ReadFile(path, data) ? data : "-";
 }
 
 TEST(IoResults, EveryCaseGivesTheSameResults) {
     for (const Case& c : kCases) {
-        char pattern[] = "/tmp/runtime-io.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        gDir = pattern;
+        const support::TempDir dir("runtime-io");
+        gDir = dir.path;
         ASSERT_EQ(mkdir((gDir + "/sub").c_str(), 0755), 0);
         std::ofstream(gDir + "/IN") << "data";
         std::ofstream(gDir + "/printer.out");
@@ -138,7 +136,6 @@ TEST(IoResults, EveryCaseGivesTheSameResults) {
         if (!c.file.empty()) {
             EXPECT_EQ(ReadFile(gDir + "/" + c.file), c.content) << c.name;
         }
-        std::system(("rm -rf '" + gDir + "'").c_str());
     }
 }
 

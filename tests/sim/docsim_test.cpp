@@ -3,33 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "harness.h"
+#include "support/files.h"
+#include "support/run.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using support::Outcome;
 
 class Docsim : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/docsim.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         std::vector<uint8_t> block = blockfile::Build("first line\rsecond\r");
         std::ofstream(dir + "/doc.blk", std::ios::binary).write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
         std::ofstream reader(dir + "/reader.exe", std::ios::binary);
@@ -37,21 +24,13 @@ protected:
         reader.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
         reader << "tail";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     // args is shell text: quote what needs it.
     // Runs in the test's folder, so FILE names may be relative to it.
-    Outcome Run(const std::string& args) {
-        std::string command = "cd " + dir + " && " + DOCSIM_STANDIN + " " + args + " >out 2>err";
-        int raw = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = Slurp(dir + "/out");
-        outcome.err = Slurp(dir + "/err");
-        return outcome;
-    }
+    Outcome Run(const std::string& args) { return support::RunShell(std::string(DOCSIM_STANDIN) + " " + args, dir); }
 
-    std::string dir;
+    const support::TempDir temp{"docsim"};
+    const std::string dir = temp.path;
 };
 
 TEST_F(Docsim, HelpPrintsTheUsage) {
@@ -100,7 +79,7 @@ TEST_F(Docsim, WaitingFaultAndRawScreen) {
     EXPECT_EQ(waiting.status, 0);
     EXPECT_EQ(waiting.out.substr(waiting.out.size() - 8), "waiting\n");
     EXPECT_EQ(waiting.out.find("--- key\n"), 0u);
-    std::string raw = Slurp(dir + "/screen.bin");
+    std::string raw = support::ReadFile(dir + "/screen.bin");
     ASSERT_EQ(raw.size(), 4000u);
     EXPECT_EQ(raw.substr(0, 4), std::string("S\x70T\x70", 4));
 

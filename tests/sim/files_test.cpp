@@ -3,36 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "harness.h"
 #include "platform/platform.h"
 #include "runtime/runtime.h"
+#include "support/files.h"
 
 namespace {
 
-class Files : public ::testing::Test {
+class Files : public ::testing::Test, protected support::TempDir {
 protected:
+    Files() : support::TempDir("simfiles") {}
     void SetUp() override {
-        char pattern[] = "/tmp/simfiles.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         config = harness::Config();
         config.dir = dir;
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
-
-    std::string dir;
+    const std::string dir = path;
     sim::SimConfig config;
 };
 

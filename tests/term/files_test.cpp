@@ -6,15 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/term/terminal.h"
 #include "runtime/runtime.h"
+#include "support/files.h"
 
 namespace {
 
@@ -28,27 +26,17 @@ term::FileTable& UseFiles(PrinterTarget target) {
     return *t.files;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const std::string& path) { return support::ReadFile(path); }
 
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/term-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         ASSERT_EQ(chdir(dir.c_str()), 0);
         signal(SIGPIPE, SIG_IGN);  // as the reader has it: a printer that quits gives a write error
     }
     void TearDown() override {
         term::TheTerminal().files.reset();
         ASSERT_EQ(chdir("/"), 0);
-        std::string command = "rm -rf " + dir;
-        ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static void Name(const std::string& name) {
         AssignFile(0, reinterpret_cast<const uint8_t*>(name.data()), static_cast<uint8_t>(name.size()));
@@ -56,7 +44,8 @@ protected:
     static void Put(const std::string& text) {
         WriteFileString(0, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint8_t>(text.size()));
     }
-    std::string dir;
+    const support::TempDir temp{"term-files"};
+    const std::string dir = temp.path;
 };
 
 TEST_F(FilesTest, DiskOutputIsWrittenInBlocksOf128AndAtClose) {

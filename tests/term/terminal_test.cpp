@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/term/terminal.h"
+#include "support/files.h"
 
 // The core's break handling; no test here reaches it.
 [[noreturn]] void HandleBreak() { _exit(3); }
@@ -118,9 +119,8 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
 // A fatal signal while an export is being written removes the export, which
 // is not whole, and ends the printer command of a job under way.
 TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
-    char pattern[] = "/tmp/term-signal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const support::TempDir temp("term-signal");
+    const std::string dir = temp.path;
     const std::string script = dir + "/printer";
     {
         FILE* f = std::fopen(script.c_str(), "w");
@@ -161,7 +161,6 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
         if (!ended) usleep(10000);
     }
     EXPECT_TRUE(ended) << "the printer command still runs";
-    (void)std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

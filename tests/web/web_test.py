@@ -23,6 +23,8 @@ DOCUMENTS = {
     "guide": (os.path.join(SOURCE, "..", "..", "docs", "guide.txt"), []),
     "sample": (os.path.join(SOURCE, "sample.txt"), []),
     "notes": (os.path.join(SOURCE, "..", "..", "docs", "notes.txt"), ["--status", "9F"]),
+    # A README of 61 KB: a page of the large block.
+    "readme": (os.path.join(SOURCE, "..", "..", "bench", "docs", "large.md"), ["--print", "file"]),
 }
 
 # (document, page parameter, docsim keys): each ends on the same screen in
@@ -52,6 +54,9 @@ SCREEN_SCRIPTS = [
     ("sample", "", "P F S N Enter"),
     ("sample", "", 'P F S N ' + "Backspace " * 7 + '"no/such" Enter'),
     ("sample", "", "Alt-1 Down Alt-2"),
+    ("readme", "", "End Up"),
+    ("readme", "", 'F "tidewater" Enter'),
+    ("readme", "", "End PgUp Alt-3 Alt-0"),
 ]
 
 
@@ -204,6 +209,20 @@ class WebReaderTest(unittest.TestCase):
                                "(p) => getComputedStyle(p).breakAfter)")
         self.assertEqual(breaks, ["page"] * (len(pages) - 1) + ["auto"])
 
+    def test_a_large_document_exports_and_prints_whole(self):
+        for what, keys, name in (("export", "End P F W Y Enter", "OUTFILE"), ("print", "P P W Enter N Y", "lpt1")):
+            with self.subTest(what):
+                _, _, _, workdir = self.docsim("readme", "", keys)
+                expected = read(os.path.join(workdir, name))
+                self.assertGreater(len(expected), 60000)
+                page = self.open("readme", "", keys)
+                if name == "lpt1":
+                    printed = page.evaluate("docreader.printed")
+                    self.assertEqual([base64.b64decode(p) for p in printed], [expected])
+                else:
+                    downloads = page.evaluate("docreader.downloads")
+                    self.assertEqual(base64.b64decode(downloads[-1]["base64"]), expected)
+
     def test_end_is_announced_and_start_again_runs_a_new_reader(self):
         page = self.open("guide", "", "PgDn Esc")
         self.assertEqual(page.evaluate("docreader.ended"), 0)
@@ -246,6 +265,8 @@ class WebReaderTest(unittest.TestCase):
         draw = page.evaluate("performance.getEntriesByName('docreader-first-draw')[0].toJSON()")
         print(f"\nguide.html: {size} bytes ({size / 1024:.1f} KiB); first draw {draw['duration']:.1f} ms after "
               f"the script started, {draw['startTime'] + draw['duration']:.1f} ms after navigation", file=sys.stderr)
+        size = os.path.getsize(self.pages["readme"])
+        print(f"the page of a 61 KB README: {size} bytes ({size / 1024:.1f} KiB)", file=sys.stderr)
 
 
 if __name__ == "__main__":

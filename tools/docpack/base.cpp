@@ -7,8 +7,8 @@
 
 #include <climits>
 
-#ifndef DOCREADER_BIN_TO_SHARE
-#define DOCREADER_BIN_TO_SHARE "../share/docreader"
+#ifndef DOCREADER_BIN_TO_LIB
+#define DOCREADER_BIN_TO_LIB "../lib/docreader"
 #endif
 
 namespace docpack {
@@ -34,9 +34,9 @@ bool IsRegularFile(const std::string& path) {
 std::vector<std::string> BaseReaderPlaces(const std::string& programDir, const std::string& name) {
     const size_t slash = name.rfind('/');
     const std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
-    // bin/../share reads better in a message as share.
+    // bin/../lib reads better in a message as lib.
     std::string dir = programDir;
-    std::string up = DOCREADER_BIN_TO_SHARE;
+    std::string up = DOCREADER_BIN_TO_LIB;
     while (up.compare(0, 3, "../") == 0 && dir.rfind('/') != std::string::npos && dir.rfind('/') > 0) {
         dir.erase(dir.rfind('/'));
         up.erase(0, 3);

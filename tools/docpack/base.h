@@ -8,7 +8,7 @@
 namespace docpack {
 
 // The places a base reader called name may be, best first, for a docpack
-// whose binary lies in programDir: the installed share/docreader folder
+// whose binary lies in programDir: the installed lib/docreader folder
 // (by its file name alone), then programDir itself (by name as given).
 std::vector<std::string> BaseReaderPlaces(const std::string& programDir, const std::string& name);
 

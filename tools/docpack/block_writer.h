@@ -49,19 +49,33 @@ struct Colours {
     }
 };
 
-// A block of kBlockSize bytes holding text (at most kTextAreaSize bytes).
-std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, const Colours& colours);
+// The form for a text: classic when it fits one and large is not asked for,
+// else large.
+BlockForm ChooseForm(const std::vector<uint8_t>& text, bool large);
+// Whether a block of the form holds the text: its bytes and its body's line
+// ends (an unterminated last line counted as one).
+bool FitsForm(const std::vector<uint8_t>& text, BlockForm form);
+size_t BodyLineEnds(const std::vector<uint8_t>& text);
+// "classic" or "large".
+std::string FormName(BlockForm form);
 
-// The text and colours of a block; false with a reason when TextEnd is out of range.
+// A whole block of the form holding text (at most its text area's bytes).
+std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, const Colours& colours,
+                               BlockForm form = BlockForm::Classic);
+
+// The text and colours of a block of either form; false with a reason when
+// TextEnd is out of range.
 bool ReadBlock(const uint8_t* block, std::vector<uint8_t>& text, Colours& colours,
                std::string& error);
 
-// Offsets of every marker (length byte 5 and "ZZZZZ") in a file.
+// Offsets of every marker of either form (length byte 5 and "ZZZZZ", or 7
+// and "ZZZZZZZ") in a file.
 std::vector<size_t> FindMarkers(const std::vector<uint8_t>& data);
 
 // The one block of a file: the file itself when it is a block, else the
 // block of a built reader. False with a reason when there is none or more than one.
 bool LocateBlock(const std::vector<uint8_t>& file, size_t& offset, std::string& error);
+bool LocateBlock(const std::vector<uint8_t>& file, size_t& offset, BlockForm& form, std::string& error);
 
 // The reader's own start-up check of a block, on an index of docpack's own.
 BlockProblem ReaderCheck(const uint8_t* block);

@@ -33,16 +33,18 @@ const char kHelp[] =
     R"(docpack: writes a document into a reader, so a broken one never reaches it.
 
   docpack build SOURCE -o BLOCK [colour options]
-      a 10,011-byte DocumentBlock file
+      a DocumentBlock file: classic (10,011 bytes), or large (64,016) when
+      the text needs it or --large asks; docpack says when it is large
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
-      byte and the file mode kept. Without READER, the installed base reader:
-      share/docreader/docreader beside docpack's bin/ folder (in a build
-      tree: docreader beside docpack)
+      byte and the file mode kept; SOURCE must fit READER's form. Without
+      READER, the installed base reader of the form: lib/docreader/docreader
+      or docreader-large beside docpack's bin/ folder (in a build tree:
+      beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
       the source of a block or a reader
   docpack check SOURCE [--raw]
-      validate and report, write nothing
+      validate and report (the form, the room left in either), write nothing
   docpack html SOURCE -o PAGE.html [colour options] [--raw]
       one web page that reads SOURCE, offline too; its title the document's
   docpack --help | --version
@@ -50,6 +52,8 @@ const char kHelp[] =
   --status HEX --normal HEX --highlight HEX   the block's default colours
                                                (90, 1F, 1B); they win over
                                                colour markup in the source
+  --large  a large block (64,000 bytes of text, 16,000 line ends), not the
+           classic one (10,000 and 6,998) a text that fits it gets
   --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
            line end is added); with extract: write the text's bytes that way
   SOURCE and FILE may be - for standard input, and -o - is standard output
@@ -85,7 +89,8 @@ Source format (UTF-8 text)
 
 Checks
   Errors (exit 1, nothing written), each as SOURCE:LINE:COLUMN: error: ...:
-  text over 10,000 bytes, more than 6,998 line ends in the body, a character
+  text over 64,000 bytes, more than 16,000 line ends in the body (10,000 and
+  6,998 for a classic READER), a character
   with no code page 437 byte, a control-code glyph, unknown markup or an open
   {, a link to an unknown anchor or to line 0 or past the last body line, a
   digit right after a link, an anchor defined twice, a header line over 255
@@ -114,6 +119,7 @@ struct CommandLine {
     bool colourGiven = false;
     MarkdownOptions markdown;
     std::vector<std::string> markdownGiven;  // the Markdown options named
+    bool large = false;                      // --large: a large block whatever the text's size
 };
 
 // A source is Markdown by its name, or by --markdown.
@@ -271,18 +277,39 @@ bool Report(const std::string& sourceName, const PackResult& result, std::ostrea
     return errors == 0;
 }
 
-bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in,
+// Reads and checks the source for a block of at most the largest form.
+bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in, BlockForm largest,
           PackResult& result, std::ostream& err) {
     std::string source;
     if (!ReadInput(sourcePath, in, source, err)) return false;
+    PackOptions pack = cl.pack;
+    pack.largest = largest;
     if (IsMarkdownSource(cl, sourcePath)) {
         MarkdownOptions options = cl.markdown;
-        options.colours = cl.pack;
+        options.colours = pack;
         result = PackMarkdown(source, options);
     } else {
-        result = PackSource(source, cl.pack);
+        result = PackSource(source, pack);
     }
     return Report(DisplayName(sourcePath), result, err);
+}
+
+// Says why a block is large: --large, a named reader of that form, or a text
+// the classic form cannot hold. The classic form, the default, goes unsaid.
+void SayForm(BlockForm form, const PackResult& r, const CommandLine& cl, const std::string& reader, std::ostream& err) {
+    if (form != BlockForm::Large) return;
+    err << "docpack: a large block";
+    if (cl.large) {
+        err << ", as --large asks\n";
+    } else if (FitsForm(r.text, BlockForm::Classic)) {
+        err << ", the form of " << reader << "\n";
+    } else if (r.text.size() > kTextAreaSize) {
+        err << ": the text is " << WithThousands(r.text.size()) << " bytes, more than the "
+            << WithThousands(kTextAreaSize) << " of a classic one\n";
+    } else {
+        err << ": the body has " << WithThousands(BodyLineEnds(r.text)) << " line ends, more than the "
+            << WithThousands(kMaxLineEnds) << " of a classic block\n";
+    }
 }
 
 std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t width) {
@@ -315,10 +342,27 @@ std::string TitleRow(const std::vector<uint8_t>& text) {
     return end == std::string::npos ? "" : out.substr(0, end + 1);
 }
 
-void PrintSummary(const std::string& name, const PackResult& r, std::ostream& out) {
+// What a block of the form leaves free of the text: "6 bytes and 4,000 line
+// ends", or by how much the text is over.
+std::string RoomLeft(const std::vector<uint8_t>& text, BlockForm form) {
+    const BlockLayout& layout = LayoutOf(form);
+    const size_t ends = BodyLineEnds(text);
+    if (text.size() > layout.textAreaSize) {
+        return "none (" + WithThousands(text.size() - layout.textAreaSize) + " bytes over)";
+    }
+    if (ends > layout.maxLineEnds) return "none (" + WithThousands(ends - layout.maxLineEnds) + " line ends over)";
+    return WithThousands(layout.textAreaSize - text.size()) + " bytes and " +
+           WithThousands(layout.maxLineEnds - ends) + " line ends";
+}
+
+void PrintSummary(const std::string& name, const PackResult& r, BlockForm form, std::ostream& out) {
     const TextIndex index = IndexText(r.text);
-    out << name << ": " << r.text.size() << " of " << kTextAreaSize << " bytes used, "
-        << kTextAreaSize - r.text.size() << " free\n";
+    const BlockLayout& layout = LayoutOf(form);
+    out << name << ": " << r.text.size() << " of " << layout.textAreaSize << " bytes used, "
+        << layout.textAreaSize - r.text.size() << " free\n";
+    out << "form: " << FormName(form) << " block; room left in a classic block: "
+        << RoomLeft(r.text, BlockForm::Classic) << ", in a large one: " << RoomLeft(r.text, BlockForm::Large)
+        << "\n";
     if (index.hasHeader) {
         const char kind = static_cast<char>(r.text[0]);
         out << "header: " << kind
@@ -327,7 +371,8 @@ void PrintSummary(const std::string& name, const PackResult& r, std::ostream& ou
     } else {
         out << "header: none (no title, no printing)\n";
     }
-    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of " << kMaxBodyLineEnds << " line ends)\n";
+    out << "body lines: " << index.lastLine << " (" << index.bodyLineEnds << " of " << layout.maxLineEnds
+        << " line ends)\n";
     out << "colours: status " << Hex(r.colours.status) << ", normal " << Hex(r.colours.normal)
         << ", highlight " << Hex(r.colours.highlight) << "\n";
     out << "menu picks: " << index.menuPicks.size() << "\n";
@@ -376,7 +421,7 @@ bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
     const BlockProblem problem = ReaderCheck(block.data());
     if (problem == BlockProblem::None) return true;
     PString why;
-    DescribeBlockProblem(problem, why);
+    DescribeBlockProblem(problem, LayoutOf(FormOfBlock(block.data())), why);
     err << "docpack: the reader would refuse the block (" << std::string(why.Chars, why.Chars + why.Length)
         << "); nothing written\n";
     return false;
@@ -384,26 +429,36 @@ bool ReaderAccepts(const std::vector<uint8_t>& block, std::ostream& err) {
 
 int Build(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
-    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
-    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (!Pack(cl, cl.operands[0], in, BlockForm::Large, result, err)) return 1;
+    const BlockForm form = ChooseForm(result.text, cl.large);
+    SayForm(form, result, cl, "", err);
+    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours, form);
     if (!ReaderAccepts(block, err)) return 1;
     return Deliver(*cl.output, std::string(block.begin(), block.end()), NewFileMode(), out, err);
 }
+
+// The base reader of each form, found beside docpack or in its share folder.
+const char* BaseReaderName(BlockForm form) { return form == BlockForm::Large ? "docreader-large" : "docreader"; }
 
 int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& sourcePath = cl.operands.back();
     std::string readerPath = cl.operands.size() == 2 ? cl.operands[0] : "";
     std::string why;
+    PackResult result;
+    BlockForm form = BlockForm::Classic;
     if (readerPath.empty()) {
         // The likely slip with the short form: the reader given, the source left out.
-        std::string sourceData;
         if (sourcePath != "-") {
+            std::string sourceData;
             if (!ReadInput(sourcePath, in, sourceData, err)) return 1;
             if (!FindMarkers(std::vector<uint8_t>(sourceData.begin(), sourceData.end())).empty()) {
                 return Usage(err, sourcePath + " is a reader, not a source: docpack patch READER SOURCE -o OUTPUT");
             }
         }
-        if (!FindBaseReader("docreader", readerPath, why)) {
+        // The base reader of the form the text needs.
+        if (!Pack(cl, sourcePath, in, BlockForm::Large, result, err)) return 1;
+        form = ChooseForm(result.text, cl.large);
+        if (!FindBaseReader(BaseReaderName(form), readerPath, why)) {
             err << "docpack: " << why << "; name the reader: docpack patch READER SOURCE -o OUTPUT\n";
             return 2;
         }
@@ -412,18 +467,40 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
     if (!ReadInput(readerPath, in, readerData, err)) return 1;
     std::vector<uint8_t> reader(readerData.begin(), readerData.end());
     size_t offset = 0;
+    BlockForm readerForm = BlockForm::Classic;
     std::vector<uint8_t> oldText;
     Colours oldColours;
-    if (!LocateBlock(reader, offset, why) || !ReadBlock(reader.data() + offset, oldText, oldColours, why)) {
+    if (!LocateBlock(reader, offset, readerForm, why) ||
+        !ReadBlock(reader.data() + offset, oldText, oldColours, why)) {
         err << "docpack: " << readerPath << ": " << why << "; nothing written\n";
         return 1;
     }
-    PackResult result;
-    if (!Pack(cl, sourcePath, in, result, err)) return 1;
-    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours);
+    if (cl.operands.size() == 2) {
+        // A reader named holds one form: the text must fit its block.
+        if (cl.large && readerForm == BlockForm::Classic) {
+            err << "docpack: " << readerPath << " holds a classic block: --large needs a large reader ("
+                << BaseReaderName(BlockForm::Large) << ", or DOCREAD.EXE on DOS); nothing written\n";
+            return 1;
+        }
+        if (!Pack(cl, sourcePath, in, BlockForm::Large, result, err)) return 1;
+        if (!FitsForm(result.text, readerForm)) {
+            const size_t ends = BodyLineEnds(result.text);
+            err << "docpack: the text is "
+                << (result.text.size() > kTextAreaSize ? WithThousands(result.text.size()) + " bytes, more than the " +
+                                                             WithThousands(kTextAreaSize)
+                                                       : WithThousands(ends) + " line ends, more than the " +
+                                                             WithThousands(kMaxLineEnds))
+                << " of " << readerPath << "'s classic block: name a large reader (" << BaseReaderName(BlockForm::Large)
+                << ", or DOCREAD.EXE on DOS), or none; nothing written\n";
+            return 1;
+        }
+        form = readerForm;
+    }
+    SayForm(form, result, cl, readerPath, err);
+    const std::vector<uint8_t> block = MakeBlock(result.text, result.colours, form);
     if (!ReaderAccepts(block, err)) return 1;
     std::copy(block.begin(), block.end(), reader.begin() + static_cast<long>(offset));
-    if (reader.size() != kBlockSize && FindMarkers(reader).size() != 1) {
+    if (reader.size() != block.size() && FindMarkers(reader).size() != 1) {
         err << "docpack: the patched copy of " << readerPath
             << " would hold a second marker next to its block; nothing written\n";
         return 1;
@@ -435,9 +512,11 @@ int Patch(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostre
 
 int Html(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
-    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
+    if (!Pack(cl, cl.operands[0], in, BlockForm::Large, result, err)) return 1;
+    const BlockForm form = ChooseForm(result.text, cl.large);
+    SayForm(form, result, cl, "", err);
     std::string page, why;
-    if (!MakeWebPage(WebBasePage(), MakeBlock(result.text, result.colours), page, why)) {
+    if (!MakeWebPage(WebBasePage(form), MakeBlock(result.text, result.colours, form), page, why)) {
         err << "docpack: " << why << "; nothing written\n";
         return 1;
     }
@@ -478,8 +557,8 @@ int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ost
 
 int Check(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err) {
     PackResult result;
-    if (!Pack(cl, cl.operands[0], in, result, err)) return 1;
-    PrintSummary(DisplayName(cl.operands[0]), result, out);
+    if (!Pack(cl, cl.operands[0], in, BlockForm::Large, result, err)) return 1;
+    PrintSummary(DisplayName(cl.operands[0]), result, ChooseForm(result.text, cl.large), out);
     return 0;
 }
 
@@ -537,6 +616,8 @@ int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ost
             cl.colourGiven = true;
         } else if (arg == "--raw" && !value) {
             cl.pack.raw = true;
+        } else if (arg == "--large" && !value) {
+            cl.large = true;
         } else if (const int taken = TakeMarkdownOption(arg, value.has_value(), takeValue, cl.markdown, why)) {
             if (taken < 0) return Usage(err, why);
             cl.markdownGiven.push_back(arg);
@@ -583,6 +664,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (!command->allowsColours && cl.colourGiven) {
         return Usage(err, cl.command + " takes no colour options");
     }
+    if (!command->allowsColours && cl.large) return Usage(err, cl.command + " takes no --large");
     if (cl.command == "patch" && cl.operands.size() == 2 && cl.operands[0] == "-" && cl.operands[1] == "-") {
         return Usage(err, "READER and SOURCE cannot both be standard input");
     }

@@ -97,14 +97,16 @@ bool WriteRawSource(const std::vector<uint8_t>& text, std::string& out, std::str
 
 std::vector<std::string> BlockConcerns(const uint8_t* block) {
     std::vector<std::string> concerns;
-    const size_t textEnd = block[0] | (block[1] << 8);
-    for (size_t i = textEnd - 1; i < kTextAreaSize; ++i) {
-        if (block[kTextAreaOffset + i] != ' ') {
+    const BlockLayout& layout = LayoutOf(FormOfBlock(block));
+    const size_t textEnd = ReadTextEnd(block);
+    const uint8_t* const area = block + layout.textAreaOffset;
+    for (size_t i = textEnd - 1; i < layout.textAreaSize; ++i) {
+        if (area[i] != ' ') {
             concerns.push_back("bytes after the text are not blanks; build writes blanks there");
             break;
         }
     }
-    const std::vector<uint8_t> text(block + kTextAreaOffset, block + kTextAreaOffset + textEnd - 1);
+    const std::vector<uint8_t> text(area, area + textEnd - 1);
     const TextIndex index = IndexText(text);
     // The reader's own start-up check judges what the reader refuses.
     const BlockProblem problem = ReaderCheck(block);
@@ -115,7 +117,8 @@ std::vector<std::string> BlockConcerns(const uint8_t* block) {
         concerns.push_back("the header line is over 255 bytes; build refuses it");
     }
     if (problem == BlockProblem::TooManyLines) {
-        concerns.push_back("the body has more than 6,998 lines; the reader and build refuse it");
+        concerns.push_back("the body has more than " + WithThousands(layout.maxLineEnds) +
+                           " lines; the reader and build refuse it");
     }
     return concerns;
 }

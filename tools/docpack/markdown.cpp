@@ -309,6 +309,8 @@ private:
         text.push_back(kCr);
         std::vector<size_t> partBytes(parts_.size()), partLines(parts_.size());
         SourcePos overBytes, overLines;  // where the text passes each limit
+        const BlockLayout& limits = LayoutOf(options_.colours.largest);
+        const size_t maxBytes = limits.textAreaSize, maxLines = limits.maxLineEnds;
         for (size_t i = 0; i < body.size(); ++i) {
             const std::vector<uint8_t> bytes =
                 Encode(body[i].first.atoms, [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; });
@@ -316,26 +318,26 @@ private:
             text.push_back(kCr);
             partBytes[body[i].second] += bytes.size() + 1;
             ++partLines[body[i].second];
-            if (text.size() > kTextAreaSize && text.size() - bytes.size() - 1 <= kTextAreaSize) {
-                overBytes = body[i].first.pos;
-            }
-            if (i + 1 == kMaxBodyLineEnds + 1) overLines = body[i].first.pos;
+            if (text.size() > maxBytes && text.size() - bytes.size() - 1 <= maxBytes) overBytes = body[i].first.pos;
+            if (i + 1 == maxLines + 1) overLines = body[i].first.pos;
         }
         const PackOptions& c = options_.colours;
         result_.colours.status = c.status.value_or(Colours{}.status);
         result_.colours.normal = c.normal.value_or(Colours{}.normal);
         result_.colours.highlight = c.highlight.value_or(Colours{}.highlight);
-        if (text.size() > kTextAreaSize) {
+        if (text.size() > maxBytes) {
             result_.diagnostics.push_back(
                 {overBytes, false,
-                 "the text is " + WithThousands(text.size()) + " bytes, " + WithThousands(text.size() - kTextAreaSize) +
-                     " over the 10,000 a reader holds; the largest parts: " + Largest(partBytes, "bytes")});
+                 "the text is " + WithThousands(text.size()) + " bytes, " + WithThousands(text.size() - maxBytes) +
+                     " over the " + WithThousands(maxBytes) +
+                     " a reader holds; the largest parts: " + Largest(partBytes, "bytes")});
         }
-        if (body.size() > kMaxBodyLineEnds) {
+        if (body.size() > maxLines) {
             result_.diagnostics.push_back(
                 {overLines, false,
-                 "the text is " + WithThousands(body.size()) + " lines, " + WithThousands(body.size() - kMaxBodyLineEnds) +
-                     " over the 6,998 a reader holds; the longest parts: " + Largest(partLines, "lines")});
+                 "the text is " + WithThousands(body.size()) + " lines, " + WithThousands(body.size() - maxLines) +
+                     " over the " + WithThousands(maxLines) +
+                     " a reader holds; the longest parts: " + Largest(partLines, "lines")});
         }
     }
 

@@ -16,7 +16,7 @@ struct MarkdownOptions {
     std::optional<std::string> title;  // default: the first level-1 heading
     int width = 78;                    // wrap width, kMinMarkdownWidth to 80
     std::optional<bool> menu;          // default: at least two level-2 headings
-    PackOptions colours;               // only the colours count
+    PackOptions colours;               // only the colours and the largest form count
     bool always = false;               // --markdown: whatever the source's name
 };
 

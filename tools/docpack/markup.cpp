@@ -411,15 +411,16 @@ private:
         const std::vector<uint8_t>& text = result_.text;
         const SourcePos endPos{line_, column_};
         const auto at = [&](size_t i) { return i < where.size() ? where[i] : endPos; };
-        if (text.size() > kTextAreaSize) {
-            Error(at(kTextAreaSize), "the text is " + WithThousands(text.size()) + " bytes, " +
-                                         WithThousands(text.size() - kTextAreaSize) +
-                                         " over the 10,000 a reader holds: shorten it");
+        const BlockLayout& limits = LayoutOf(options_.largest);
+        if (text.size() > limits.textAreaSize) {
+            Error(at(limits.textAreaSize), "the text is " + WithThousands(text.size()) + " bytes, " +
+                                               WithThousands(text.size() - limits.textAreaSize) + " over the " +
+                                               WithThousands(limits.textAreaSize) + " a reader holds: shorten it");
         }
         const std::vector<size_t> markers = FindMarkers(text);
         if (!markers.empty()) {
-            Error(at(markers.front()), "the text holds the block marker (byte 5 and ZZZZZ): a "
-                                       "reader must hold it once, in front of its text");
+            Error(at(markers.front()), "the text holds a block marker (byte 5 and ZZZZZ, or 7 and ZZZZZZZ): a "
+                                       "reader must hold one, in front of its text");
         }
         const TextIndex index = IndexText(text);
         if (index.hasHeader) {
@@ -434,16 +435,16 @@ private:
         }
         // The reader gives an unterminated last line a table entry of its
         // own, as if a CR ended it, so that line counts against the limit.
-        if (index.lastLine > kMaxBodyLineEnds) {
+        if (index.lastLine > limits.maxLineEnds) {
             size_t seen = 0;
             size_t over = index.lineStarts.back();  // the unterminated last line
             for (size_t i = index.bodyStart; i < text.size(); ++i) {
-                if (text[i] == kCr && ++seen == kMaxBodyLineEnds + 1) {
+                if (text[i] == kCr && ++seen == limits.maxLineEnds + 1u) {
                     over = i;
                     break;
                 }
             }
-            Error(at(over), "more than 6,998 line ends in the body (" +
+            Error(at(over), "more than " + WithThousands(limits.maxLineEnds) + " line ends in the body (" +
                                 WithThousands(index.lastLine) +
                                 (index.lastLine > index.bodyLineEnds ? ", the last line without one "
                                                                        "counted as one"

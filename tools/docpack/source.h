@@ -27,6 +27,8 @@ struct PackOptions {
     bool raw = false;
     // Colours given on the command line; they win over colour markup.
     std::optional<uint8_t> status, normal, highlight;
+    // The largest block form the text may fill: its limits are the checks'.
+    BlockForm largest = BlockForm::Classic;
 };
 
 struct Anchor {

@@ -6,5 +6,7 @@ namespace docpack {
 
 extern const unsigned char kWebBasePage[] = {0};
 extern const size_t kWebBasePageSize = 0;
+extern const unsigned char kWebLargeBasePage[] = {0};
+extern const size_t kWebLargeBasePageSize = 0;
 
 }  // namespace docpack

@@ -13,6 +13,8 @@ namespace docpack {
 
 extern const unsigned char kWebBasePage[];
 extern const size_t kWebBasePageSize;
+extern const unsigned char kWebLargeBasePage[];
+extern const size_t kWebLargeBasePageSize;
 
 namespace {
 
@@ -74,9 +76,15 @@ bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block,
     }
     std::vector<uint8_t> program;
     size_t offset = 0;
+    BlockForm form = BlockForm::Classic;
     if (!pagedata::Unpack(basePage.substr(programFrom, programTo - programFrom), program, error) ||
-        !LocateBlock(program, offset, error)) {
+        !LocateBlock(program, offset, form, error)) {
         error = "the web reader's program: " + error;
+        return false;
+    }
+    if (LayoutOf(form).blockSize != block.size()) {
+        error = "the web reader's program holds a " + FormName(form) + " block, not one of " +
+                std::to_string(block.size()) + " bytes";
         return false;
     }
     std::copy(block.begin(), block.end(), program.begin() + static_cast<long>(offset));
@@ -92,8 +100,10 @@ bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block,
     return true;
 }
 
-std::string WebBasePage() {
-    return std::string(reinterpret_cast<const char*>(kWebBasePage), kWebBasePageSize);
+std::string WebBasePage(BlockForm form) {
+    return form == BlockForm::Large
+               ? std::string(reinterpret_cast<const char*>(kWebLargeBasePage), kWebLargeBasePageSize)
+               : std::string(reinterpret_cast<const char*>(kWebBasePage), kWebBasePageSize);
 }
 
 }  // namespace docpack

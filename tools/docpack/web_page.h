@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "document/block.h"
+
 namespace docpack {
 
 // The page for a DocumentBlock: the base page with the block patched into its
@@ -14,8 +16,9 @@ namespace docpack {
 bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block, std::string& page,
                  std::string& error);
 
-// The base page this docpack was built with; empty when it was built without one.
-std::string WebBasePage();
+// The base page of the block form this docpack was built with; empty when it
+// was built without the web reader.
+std::string WebBasePage(BlockForm form = BlockForm::Classic);
 
 // The page title for a block's text: its header's title as UTF-8, HTML-escaped.
 std::string PageTitle(const std::vector<uint8_t>& text);

@@ -18,9 +18,11 @@ namespace {
 
 const char kUsage[] =
     "docsim [options] FILE [PARAM...]\n"
-    "  FILE           a DocumentBlock: a file of exactly 10,011 bytes, or any file\n"
-    "                 that holds one (a built reader), found by its marker: length\n"
-    "                 byte 5 and \"ZZZZZ\", with TextEnd in the 2 bytes before\n"
+    "  FILE           a DocumentBlock of either form: a file of exactly 10,011 bytes\n"
+    "                 (classic) or 64,016 (large), or any file that holds one (a\n"
+    "                 built reader), found by its marker: length byte 5 and \"ZZZZZ\"\n"
+    "                 (classic) or 7 and \"ZZZZZZZ\" (large), with TextEnd in the 2\n"
+    "                 bytes before\n"
     "  PARAM...       the reader's own command-line parameters (none, one or more)\n"
     "  --display KIND vga (default), ega, cga or mda: the adapter the simulated\n"
     "                 BIOS and ports answer as\n"

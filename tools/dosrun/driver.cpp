@@ -1,14 +1,8 @@
-// dosrun's DOS side, KEYFEED.COM: runs the program under test with EXEC,
-// types the keys of a key file into it through INT 16h by the simulated PC's
-// rules, and writes its final screen and how it ended to a screen file.
-//
-//   KEYFEED KEYFILE SCREENFILE PROGRAM [PARAM...]
-//
-// Key file: two bytes a key, flags (1 extended, 2 typed ahead, 4 Ctrl-Break)
-// and the character or scan code. Screen file: the 4,000 bytes of the text
-// page, then 'E' and the exit code, 'W' and 0 (keys ran out while the program
-// waited for one), or 'X' and DOS's error code (the program did not start);
-// then the first interrupt vector the program left changed, or 0.
+// dosrun's DOS side, KEYFEED.COM: runs the program under test with EXEC and
+// the command tail of a key file, types that file's keys into it through
+// INT 16h by the simulated PC's rules, and writes its final screen and how
+// it ended to a screen file (feed_files.h has both formats).
+#include "feed_files.h"
 #include "platform/platform.h"
 #include "platform/dos/bios_data.h"
 #include "platform/dos/exec.h"
@@ -16,9 +10,10 @@
 
 namespace {
 
-constexpr uint16_t kMaxKeys = 4096;  // a longer key file is cut (dosrun refuses one first)
-constexpr uint16_t kPageBytes = 4000;
-constexpr uint8_t kExtended = 1, kTypedAhead = 2, kCtrlBreak = 4;
+using feed::kCtrlBreak;
+using feed::kExtended;
+using feed::kPageBytes;
+using feed::kTypedAhead;
 
 struct ScriptKey {
     uint8_t flags;
@@ -28,7 +23,7 @@ struct ScriptKey {
 // The keyboard as the simulated PC keeps it: the script, the one key typed
 // and not yet read, a Ctrl-Break to deliver, and whether the last request
 // was a key test with nothing else between.
-ScriptKey script[kMaxKeys];
+ScriptKey script[feed::kMaxKeys];
 uint16_t keyCount, nextKey;
 bool keyWaiting;
 uint16_t waitingKey;
@@ -36,7 +31,7 @@ bool breakPending;
 bool lastWasKeyTest;
 bool finished;  // keys ran out at an idle moment: the screen is taken
 
-uint8_t screen[kPageBytes + 3];
+uint8_t screen[feed::kScreenFileBytes];
 
 extern "C" const uint8_t __psp[256];
 extern "C" const char __image_paragraphs[];
@@ -44,7 +39,7 @@ constexpr uint16_t kTailLength = 0x80, kTailText = 0x81;
 constexpr uint16_t kFirstFcb = 0x5C, kSecondFcb = 0x6C;
 
 char keyFile[128], screenFile[128], program[128];
-uint8_t childTail[128];  // length, text, CR
+uint8_t childTail[1 + feed::kMaxTail + 1];  // length, text, CR
 ExecParameters execParameters;
 
 void TypeNextKey() {
@@ -131,14 +126,27 @@ bool NextWord(uint8_t& at, uint8_t length, char* out) {
 uint16_t Dos(BiosRegisters& r) { return (x86::Interrupt(0x21, r) & x86::kCarryFlag) ? r.ax : 0; }
 uint16_t Address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
-bool ReadScript() {
-    uint16_t handle = 0;
+// Reads up to count bytes into `into`; false on a DOS error.
+bool ReadBytes(uint16_t handle, void* into, uint16_t count, uint16_t& got) {
+    BiosRegisters r = {0x3F00, handle, count, Address(into)};
+    got = 0;
+    if (Dos(r) != 0) return false;
+    got = r.ax;
+    return true;
+}
+
+// The key file: the child's command tail, then the keys.
+bool ReadKeyFile() {
+    uint16_t handle = 0, got = 0, keyBytes = 0;
     if (RawOpen(keyFile, handle) != 0) return false;
-    BiosRegisters r = {0x3F00, handle, sizeof script, Address(script)};
-    const bool read = Dos(r) == 0;
-    keyCount = static_cast<uint16_t>(r.ax / 2);
+    const bool read = ReadBytes(handle, childTail, 1, got) && got == 1 && childTail[0] <= feed::kMaxTail &&
+                      ReadBytes(handle, childTail + 1, childTail[0], got) && got == childTail[0] &&
+                      ReadBytes(handle, script, sizeof script, keyBytes);
     RawClose(handle);
-    return read;
+    if (!read) return false;
+    childTail[1 + childTail[0]] = '\r';
+    keyCount = static_cast<uint16_t>(keyBytes / 2);
+    return true;
 }
 
 // The vectors a program may hook and must give back before it ends (DOS
@@ -165,9 +173,9 @@ uint8_t ChangedVector(const uint8_t* vectors, const FarAddress* saved, uint8_t c
 }
 
 void WriteScreen(uint8_t how, uint8_t code, uint8_t changedVector) {
-    screen[kPageBytes] = how;
-    screen[kPageBytes + 1] = code;
-    screen[kPageBytes + 2] = changedVector;
+    screen[feed::kEndAt] = how;
+    screen[feed::kCodeAt] = code;
+    screen[feed::kVectorAt] = changedVector;
     uint16_t handle = 0, written = 0;
     if (RawCreate(screenFile, handle) != 0) return;
     RawWrite(handle, screen, sizeof screen, written);
@@ -183,17 +191,11 @@ void WriteScreen(uint8_t how, uint8_t code, uint8_t changedVector) {
 }  // namespace
 
 extern "C" [[noreturn]] void DosMain() {
-    const uint8_t length = __psp[kTailLength] > 126 ? 126 : __psp[kTailLength];
+    const uint8_t length = __psp[kTailLength] > feed::kMaxTail ? feed::kMaxTail : __psp[kTailLength];
     uint8_t at = 0;
     if (!NextWord(at, length, keyFile) || !NextWord(at, length, screenFile) || !NextWord(at, length, program))
         Leave(2);
-    if (!ReadScript()) Leave(3);
-
-    // The child's command tail is the rest of ours, blanks and all.
-    const uint8_t rest = static_cast<uint8_t>(length - at);
-    childTail[0] = rest;
-    for (uint8_t i = 0; i < rest; ++i) childTail[1 + i] = __psp[kTailText + at + i];
-    childTail[1 + rest] = '\r';
+    if (!ReadKeyFile()) Leave(3);
 
     // EXEC needs the memory above the driver: keep only what it uses.
     const uint16_t segment = x86::CodeSegment();
@@ -212,12 +214,12 @@ extern "C" [[noreturn]] void DosMain() {
     if (changed == 0) changed = ChangedVector(watchedVectors, watchedBefore, kWatchedCount);
     RestoreVectors(watchedVectors, watchedBefore, kWatchedCount);
     if (error != 0) {
-        WriteScreen('X', static_cast<uint8_t>(error), 0);
+        WriteScreen(feed::kNotStarted, static_cast<uint8_t>(error), 0);
         Leave(1);
     }
     BiosRegisters ended = {0x4D00, 0, 0, 0};
     x86::Interrupt(0x21, ended);
     if (!finished) TakeScreen();
-    WriteScreen(finished ? 'W' : 'E', LowByte(ended.ax), changed);
+    WriteScreen(finished ? feed::kWaiting : feed::kExited, LowByte(ended.ax), changed);
     Leave(0);
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "feed_files.h"
 #include "platform/sim/sim.h"
 
 // KEYFEED.COM, the DOS side, built into this tool (keyfeed_image.cpp).
@@ -27,7 +28,9 @@ namespace {
 
 const char kUsage[] =
     "dosrun [options] PROGRAM.COM [PARAM...]\n"
-    "  PROGRAM.COM     the DOS program to run (a .COM image); PARAM... its command-line parameters\n"
+    "  PROGRAM.COM     the DOS program to run (a .COM image, or an .EXE: MZ first, any size); PARAM... its\n"
+    "                  command-line parameters, each after a blank as DOS passes them: 126 characters in\n"
+    "                  all at most\n"
     "  --machine KIND  vga (default; DOSBox machine=vgaonly), ega, cga or mda (machine=hercules)\n"
     "  --keys TOKENS   the keys typed, in order, as one argument: docsim's key tokens (docsim --help)\n"
     "  --attrs         after the text of the screen, its attribute bytes, as docsim prints them\n"
@@ -35,9 +38,9 @@ const char kUsage[] =
     "  --dir DIR       the folder mounted as the current DOS directory, C: (default: the current directory);\n"
     "                  files the program writes land there\n"
     "  --batch FILE    several runs in one DOSBox start: one a line, the key tokens, then optionally a tab\n"
-    "                  and the parameters (they replace PARAM...), and a tab and another program to run\n"
-    "                  than PROGRAM.COM; empty lines and lines starting with # are skipped; each run's\n"
-    "                  output starts with \"=== N\"\n"
+    "                  and the parameters as typed after a program's name (they replace PARAM...), and a\n"
+    "                  tab and another program to run than PROGRAM.COM; empty lines and lines starting with\n"
+    "                  # are skipped; each run's output starts with \"=== N\"\n"
     "  --timeout SECS  the limit for the whole DOSBox start (default 60, and 20 more per run of a batch)\n"
     "  --help          this text\n"
     "\n"
@@ -49,14 +52,11 @@ const char kUsage[] =
     "Needs dosbox. Exit status: 0 when every run ended or waited, 2 for bad usage or input, 3 when DOSBox\n"
     "failed, ran out of time or a program could not be started.\n";
 
-constexpr size_t kMaxKeys = 4096;     // what KEYFEED.COM holds
-constexpr size_t kMaxTail = 126;      // a DOS command tail
 constexpr size_t kMaxComBytes = 0xFF00;
-constexpr int kPageBytes = 4000;
 
 struct Run {
     std::vector<sim::SimKey> keys;
-    std::vector<std::string> params;
+    std::string tail;    // the program's command tail, as DOS keeps it
     size_t program = 0;  // in Options::programs
 };
 
@@ -96,35 +96,36 @@ bool WriteFile(const std::string& path, const std::string& data) {
     return static_cast<bool>(out);
 }
 
-// A parameter reaches the program through a DOSBox command line: no blanks
-// (DOS splits there) and nothing the DOSBox shell would take for its own.
-bool CheckParams(const std::vector<std::string>& params, std::string& error) {
-    size_t tail = 0;
+// The command tail DOS gives a program typed with these parameters: each
+// after a blank, blanks within them kept (the program's own rule splits
+// them). It reaches the program through the key file, not a DOSBox command
+// line, so any character but the CR that ends a tail may be in it.
+bool TailOf(const std::vector<std::string>& params, std::string& tail, std::string& error) {
+    tail.clear();
     for (const std::string& p : params) {
-        if (p.empty() || p.find_first_of(" \t|<>%\"") != std::string::npos) {
-            error = "parameter \"" + p + "\" cannot be passed on a DOS command line (empty, a blank or one of |<>%\")";
+        if (p.empty() || p.find('\r') != std::string::npos) {
+            error = "parameter \"" + p + "\" cannot be passed on a DOS command line (empty, or with a CR)";
             return false;
         }
-        tail += 1 + p.size();
+        tail += " " + p;
     }
-    if (tail > kMaxTail - 40) {
-        error = "the parameters are too long for a DOS command line";
+    if (tail.size() > feed::kMaxTail) {
+        error = "the parameters make a command tail of " + std::to_string(tail.size()) + " characters; DOS takes " +
+                std::to_string(feed::kMaxTail) + " at most";
         return false;
     }
     return true;
 }
 
-bool AddRun(const std::string& keys, std::vector<std::string> params, size_t program, Options& options,
-            std::string& error) {
+bool AddRun(const std::string& keys, const std::string& tail, size_t program, Options& options, std::string& error) {
     Run run;
     run.program = program;
+    run.tail = tail;
     if (!sim::ParseKeys(keys, run.keys, error)) return false;
-    if (run.keys.size() > kMaxKeys) {
-        error = "more than " + std::to_string(kMaxKeys) + " keys in one run";
+    if (run.keys.size() > feed::kMaxKeys) {
+        error = "more than " + std::to_string(feed::kMaxKeys) + " keys in one run";
         return false;
     }
-    if (!CheckParams(params, error)) return false;
-    run.params = std::move(params);
     options.runs.push_back(std::move(run));
     return true;
 }
@@ -146,15 +147,19 @@ bool ReadBatch(const std::string& path, Options& options, std::string& error) {
         std::vector<std::string> fields;
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-        std::vector<std::string> params;
-        std::istringstream words(fields.size() > 1 ? fields[1] : "");
-        for (std::string word; words >> word;) params.push_back(word);
+        // The parameters as typed after a program's name, blanks and all.
+        std::string tail;
+        const bool params = fields.size() > 1 && fields[1].find_first_not_of(' ') != std::string::npos;
+        if (params && !TailOf({fields[1]}, tail, error)) {
+            error = path + ":" + std::to_string(number) + ": " + error;
+            return false;
+        }
         size_t program = 0;
         if (fields.size() > 2 && !fields[2].empty()) {
             while (program < options.programs.size() && options.programs[program] != fields[2]) ++program;
             if (program == options.programs.size()) options.programs.push_back(fields[2]);
         }
-        if (!AddRun(fields.empty() ? "" : fields[0], params, program, options, error)) {
+        if (!AddRun(fields.empty() ? "" : fields[0], tail, program, options, error)) {
             error = path + ":" + std::to_string(number) + ": " + error;
             return false;
         }
@@ -227,17 +232,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
         if (!keys.empty() || !params.empty()) return Refuse("--batch takes the keys and parameters from its file");
         if (!options.rawPath.empty()) return Refuse("--raw is for a single run, not a batch");
         if (!ReadBatch(batch, options, error)) return Refuse(error);
-    } else if (!AddRun(keys, params, 0, options, error)) {
-        return Refuse(error);
+    } else {
+        std::string tail;
+        if (!TailOf(params, tail, error) || !AddRun(keys, tail, 0, options, error)) return Refuse(error);
     }
     if (options.timeout == 0) options.timeout = 60 + 20 * static_cast<int>(options.runs.size() - 1);
     return -1;
 }
 
 std::string KeyFile(const Run& run) {
-    std::string bytes;
+    std::string bytes(1, static_cast<char>(run.tail.size()));
+    bytes += run.tail;
     for (const sim::SimKey& key : run.keys) {
-        bytes += static_cast<char>((key.extended ? 1 : 0) | (key.typeAhead ? 2 : 0) | (key.ctrlBreak ? 4 : 0));
+        bytes += static_cast<char>((key.extended ? feed::kExtended : 0) | (key.typeAhead ? feed::kTypedAhead : 0) |
+                                   (key.ctrlBreak ? feed::kCtrlBreak : 0));
         bytes += static_cast<char>(key.code);
     }
     return bytes;
@@ -259,9 +267,7 @@ std::string Config(const Options& options, const std::string& work) {
          << "c:\n";
     for (size_t n = 0; n < options.runs.size(); ++n) {
         conf << "D:\\KEYFEED.COM D:\\K" << n << ".BIN D:\\S" << n << ".BIN D:\\P" << options.runs[n].program
-             << ".COM";
-        for (const std::string& p : options.runs[n].params) conf << ' ' << p;
-        conf << "\n";
+             << ".COM\n";
     }
     conf << "exit\n";
     return conf.str();
@@ -321,22 +327,22 @@ void RemoveWork(const std::string& work) {
 // Prints one run's screen file as docsim prints its final screen.
 bool PrintRun(const std::string& path, bool attrs, const std::string& rawPath, std::string& error) {
     std::string data;
-    if (!ReadFile(path, data) || data.size() != kPageBytes + 3) {
+    if (!ReadFile(path, data) || data.size() != feed::kScreenFileBytes) {
         error = "the run left no screen";
         return false;
     }
     const uint8_t* page = reinterpret_cast<const uint8_t*>(data.data());
-    const char how = data[kPageBytes];
-    const int code = static_cast<uint8_t>(data[kPageBytes + 1]);
-    if (how == 'X') {
+    const uint8_t how = static_cast<uint8_t>(data[feed::kEndAt]);
+    const int code = static_cast<uint8_t>(data[feed::kCodeAt]);
+    if (how == feed::kNotStarted) {
         error = "DOS could not start the program (error " + std::to_string(code) + ")";
         return false;
     }
-    const int changedVector = static_cast<uint8_t>(data[kPageBytes + 2]);
+    const int changedVector = static_cast<uint8_t>(data[feed::kVectorAt]);
     std::cout << "--- end\n" << sim::FormatScreen(page, attrs);
-    if (how == 'E') std::cout << "exit " << code << "\n";
+    if (how == feed::kExited) std::cout << "exit " << code << "\n";
     else std::cout << "waiting\n";
-    if (!rawPath.empty() && !WriteFile(rawPath, data.substr(0, kPageBytes))) {
+    if (!rawPath.empty() && !WriteFile(rawPath, data.substr(0, feed::kPageBytes))) {
         error = "cannot write --raw " + rawPath;
         return false;
     }
@@ -360,8 +366,8 @@ int main(int argc, char** argv) {
     for (size_t n = 0; n < images.size(); ++n) {
         const std::string& program = options.programs[n];
         if (!ReadFile(program, images[n])) return Refuse("cannot read " + program);
-        if (images[n].empty() || images[n].size() > kMaxComBytes)
-            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes)");
+        if (images[n].empty() || (images[n].size() > kMaxComBytes && images[n].compare(0, 2, "MZ") != 0))
+            return Refuse(program + " is not a .COM image (empty, or larger than 65,280 bytes) nor an .EXE");
     }
 
     const char* tmp = std::getenv("TMPDIR");

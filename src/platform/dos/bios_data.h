@@ -23,16 +23,16 @@ constexpr uint16_t kBiosDataSegment = 0x40;
 constexpr uint16_t kMonoCrtcPort = 0x3B4;
 
 inline uint8_t BiosVideoMode() {
-    x86::LoadGs(kBiosDataSegment);
-    return x86::LoadFromGs<uint8_t>(offsetof(BiosDataArea, VideoMode));
+    x86::LoadFs(kBiosDataSegment);
+    return x86::LoadFromFs<uint8_t>(offsetof(BiosDataArea, VideoMode));
 }
 
 inline uint16_t BiosCrtcPort() {
-    x86::LoadGs(kBiosDataSegment);
-    return x86::LoadFromGs<uint16_t>(offsetof(BiosDataArea, CrtcPort));
+    x86::LoadFs(kBiosDataSegment);
+    return x86::LoadFromFs<uint16_t>(offsetof(BiosDataArea, CrtcPort));
 }
 
 inline uint32_t BiosTickCount() {
-    x86::LoadGs(kBiosDataSegment);
-    return x86::LoadFromGs<uint32_t>(offsetof(BiosDataArea, TickCount));
+    x86::LoadFs(kBiosDataSegment);
+    return x86::LoadFromFs<uint32_t>(offsetof(BiosDataArea, TickCount));
 }

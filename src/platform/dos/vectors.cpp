@@ -62,8 +62,8 @@ uint16_t x86::Interrupt(uint8_t vector, BiosRegisters& r) {
 }
 
 FarAddress GetVector(uint8_t vector) {
-    x86::LoadGs(kVectorTableSegment);
-    return x86::LoadFromGs<uint32_t>(static_cast<uint16_t>(vector * 4));
+    x86::LoadFs(kVectorTableSegment);
+    return x86::LoadFromFs<uint32_t>(static_cast<uint16_t>(vector * 4));
 }
 
 void SetVector(uint8_t vector, FarAddress pointer) {

@@ -1,6 +1,6 @@
 // The x86 instructions the DOS port needs, one per inline function: the
-// interrupt flag, I/O ports, far memory through FS and GS (the compiler never
-// uses them), and software interrupts with one register block.
+// interrupt flag, I/O ports, far memory through FS (the compiler never uses
+// it), and software interrupts with one register block.
 #pragma once
 
 #include <stdint.h>
@@ -22,10 +22,12 @@ inline void OutByte(uint16_t port, uint8_t value) {
     asm volatile("outb %b0, %w1" ::"a"(value), "Nd"(port));
 }
 
-// FS and GS hold the segment of the far memory in use; offsets are 16-bit
-// values widened to the 32-bit addresses the -m16 code forms.
+// FS holds the segment of the far memory in use (video, the vector table,
+// the BIOS data area) and is loaded before every use: the compiler never
+// touches it, and the software interrupt routine loses it. GS is loaded only
+// by the start-up of a program that keeps its document block there.
+// Offsets are 16-bit values widened to the 32-bit addresses the -m16 code forms.
 inline void LoadFs(uint16_t segment) { asm volatile("movw %w0, %%fs" ::"rm"(segment)); }
-inline void LoadGs(uint16_t segment) { asm volatile("movw %w0, %%gs" ::"rm"(segment)); }
 
 // One mov between a register and far memory, sized by the value's type: a
 // word or doubleword store, a byte, word or doubleword load. A 32-bit load is
@@ -40,9 +42,11 @@ template <typename T> inline T LoadFromFs(uint16_t offset) {
     return value;
 }
 
-template <typename T> inline T LoadFromGs(uint16_t offset) {
-    T value;
-    asm volatile("mov %%gs:(%k1), %0" : "=r"(value) : "r"(static_cast<uint32_t>(offset)) : "memory");
+// The block of a large reader, in GS from start-up to the end: constant, so
+// loads of it may be merged or moved like loads of any constant.
+inline uint8_t LoadGsByte(uint16_t offset) {
+    uint8_t value;
+    asm("movb %%gs:(%k1), %b0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)));
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "host/block_file.h"
 #include "host/cp437.h"
 #include "platform/platform.h"
 
@@ -123,8 +124,9 @@ SimResult Run(const SimConfig& config) {
     m = Machine();
     m.config = &config;
     m.result = &result;
+    // A whole block of its form: a shorter one padded with blanks.
     m.block = config.block;
-    m.block.resize(kDocumentBlockBytes, ' ');
+    blockfile::MakeWhole(m.block);
     m.diskBytesLeft = config.fullAfter;
     m.display.Reset(config.adapter);
     StartKeyboard(m);

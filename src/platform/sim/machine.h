@@ -60,7 +60,7 @@ struct Machine {
     long long diskBytesLeft = -1;   // -1: no limit
     std::FILE* lpt1File = nullptr;
 
-    std::vector<uint8_t> block;     // the document block, kDocumentBlockBytes
+    std::vector<uint8_t> block;     // the document block, whole (blockfile::MakeWhole)
 };
 
 Machine& TheMachine();

@@ -38,7 +38,7 @@ enum class PrinterStatus : uint8_t {
 
 struct SimConfig {
     Adapter adapter = Adapter::Vga;
-    std::vector<uint8_t> block;           // kDocumentBlockBytes
+    std::vector<uint8_t> block;           // a block of either form; a short one is padded with blanks
     std::vector<std::string> params;      // the reader's command line
     std::vector<SimKey> keys;
     bool every = false;                   // a screen at every wait
