@@ -21,7 +21,7 @@ namespace {
 const char kHelp[] =
     "usage: %s [SCHEME]\n"
     "Shows the document built into this program full screen in the terminal\n"
-    "(80x25 or larger), with the PC's keys and colours; keys come from the\n"
+    "(80x24 or larger), with the PC's keys and colours; keys come from the\n"
     "terminal also when the standard input is not one. With the standard output\n"
     "not a terminal (a pipe, a file) it writes the document as plain text.\n"
     "\n"
