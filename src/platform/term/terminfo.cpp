@@ -31,6 +31,7 @@ bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 bool Describe(int fd, Capabilities& c, const char* name) {
     int status = 0;
+    if (cur_term) del_curterm(cur_term);  // one description loaded at a time
     if (setupterm(name, fd, &status) != OK) return false;
     c.colours = tigetnum(const_cast<char*>("colors"));
     c.autoMargins = Flag("am");
