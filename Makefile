@@ -68,17 +68,18 @@ test: test-tree $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS)
 
-# Long fuzz runs, one target after another, each growing its corpus in
-# $(FUZZ)/long/TARGET and keeping crash inputs there:
+# Long fuzz runs, one target after another, each until it has run its goal
+# of inputs (tests/fuzz/fuzz-long.sh) or FUZZ_TIME seconds have passed, on
+# all cores but one; each grows its corpus in $(FUZZ)/long/TARGET and keeps
+# failing inputs there. The counts come at the end:
 #   make fuzz FUZZ_TIME=3600 FUZZ_WORKERS=4 FUZZ_TARGETS=reading
-FUZZ_TIME := 600
-FUZZ_WORKERS := 3
-FUZZ_TARGETS := block reading docpack
-fuzz: $(FUZZ)/CMakeCache.txt
+FUZZ_TIME := 7200
+FUZZ_WORKERS := $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$((n > 1 ? n - 1 : 1)))
+FUZZ_TARGETS := block reading docpack decoder webkeys
+# webkeys takes the key translation from the normal build's base page.
+fuzz: build $(FUZZ)/CMakeCache.txt
 	cmake --build $(FUZZ) -j $(JOBS)
-	for target in $(FUZZ_TARGETS); do \
-	  bash tests/fuzz/fuzz-long.sh $(FUZZ) $$target $(FUZZ_TIME) $(FUZZ_WORKERS) || exit 1; \
-	done
+	FUZZ_PAGE=$(BUILD)/web/docreader.html bash tests/fuzz/fuzz-long.sh $(FUZZ) $(FUZZ_TIME) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
 bench: build
 	bench/run $(BUILD)

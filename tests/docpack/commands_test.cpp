@@ -175,9 +175,23 @@ TEST_F(CommandsTest, CheckReportsAndWritesNothing) {
     EXPECT_EQ(Docpack({"check", "-"}, "{x}").status, 1);
 }
 
-// However many warnings there are, every error comes first; the warnings
-// after it are cut at the limit.
-TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {
+// Colour options are linted as colour markup is: one line each, and the
+// command still runs.
+TEST_F(CommandsTest, ColourOptionsOfOneDigitOrHiddenTextAreWarned) {
+    const Outcome run = Docpack({"check", "-", "--normal", "11", "--status=00", "--highlight", "1"}, "x\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "docpack: warning: --normal 11: blue on blue: the text cannot be seen\n"
+              "docpack: warning: --status 00: black on black: the text cannot be seen\n"
+              "docpack: warning: --highlight 1: one hex digit, read as 01 (blue on black); write both, as "
+              "--highlight 01 or --highlight 10\n");
+    EXPECT_EQ(Docpack({"check", "-", "--status", "9F", "--normal", "0x1f"}, "x\n").err, "");
+}
+
+// However many there are, every error shown comes first: the first 50 of
+// them, then the warnings, one of a kind in any 10 source lines, then the
+// counts of both.
+TEST_F(CommandsTest, ErrorsComeFirstAndBothAreCappedWithTheirCounts) {
     std::string source = "fT\n";
     for (int i = 0; i < 60; ++i) source += std::string(90, 'w') + "\n";
     source += "{bold}\n";  // the one error
@@ -186,8 +200,68 @@ TEST_F(CommandsTest, ErrorsComeBeforeWarningsAndAreNeverCut) {
     EXPECT_EQ(run.status, 1);
     const std::string firstLine = run.err.substr(0, run.err.find('\n'));
     EXPECT_NE(firstLine.find(": error: "), std::string::npos) << run.err.substr(0, 400);
-    EXPECT_NE(run.err.find("docpack: 10 more warnings not shown\n"), std::string::npos) << run.err;
+    for (int line : {2, 12, 22, 32, 42, 52}) {
+        EXPECT_NE(run.err.find(":" + std::to_string(line) + ":81: warning: "), std::string::npos) << line;
+    }
+    EXPECT_EQ(run.err.find(":3:81: warning: "), std::string::npos) << "told on line 2 already";
+    EXPECT_NE(run.err.find("docpack: 60 warnings, 6 shown: one of a kind in any 10 source lines, at most 50\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("docpack: 1 error in "), std::string::npos);
+
+    std::string faults;
+    for (int i = 0; i < 3109; ++i) faults += "{x}\n";
+    Write("faults.txt", faults);
+    const Outcome many = Docpack({"check", Path("faults.txt")});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(std::count(many.err.begin(), many.err.end(), '\n'), 51) << many.err.substr(0, 400);
+    EXPECT_NE(many.err.find(":50:1: error: "), std::string::npos);
+    EXPECT_EQ(many.err.find(":51:1: error: "), std::string::npos);
+    EXPECT_NE(many.err.find("docpack: 3,109 errors in " + Path("faults.txt") + ", the first 50 shown; nothing written\n"),
+              std::string::npos)
+        << many.err.substr(many.err.size() - 200);
+}
+
+// Text in another encoding, programs and binary data: one line saying
+// which, for either kind of source, and nothing written.
+TEST_F(CommandsTest, FilesThatAreNoTextAreRefusedInOneLine) {
+    const std::string utf16le = std::string("\xFF\xFE", 2) + std::string("#\0T\0\n\0", 6);
+    std::string bare16;
+    for (char c : std::string("# Title\n\nSome text for the check.\n")) bare16 += std::string{c, '\0'};
+    std::string bare32be;
+    for (char c : std::string("# Title\n\nSome text.\n")) bare32be += std::string{'\0', '\0', '\0', c};
+    std::string pe = "MZ" + std::string(58, '\0') + std::string("\x80\0\0\0", 4) + std::string(64, '\0') +
+                     std::string("PE\0\0", 4);
+    const struct {
+        std::string data;
+        const char* kind;
+    } cases[] = {
+        {utf16le, "UTF-16 text (little-endian, with a byte-order mark), not UTF-8: save it as UTF-8"},
+        {std::string("\xFE\xFF\0#", 4), "UTF-16 text (big-endian, with a byte-order mark), not UTF-8: save it as UTF-8"},
+        {std::string("\xFF\xFE\0\0#\0\0\0", 8),
+         "UTF-32 text (little-endian, with a byte-order mark), not UTF-8: save it as UTF-8"},
+        {bare16, "UTF-16 text (little-endian), not UTF-8: save it as UTF-8"},
+        {bare32be, "UTF-32 text (big-endian), not UTF-8: save it as UTF-8"},
+        {"\x7F" "ELF\x02\x01\x01", "a Linux program (ELF), not a document source"},
+        {"MZ\x90" + std::string(61, '\0'), "a DOS program (MZ), not a document source"},
+        {pe, "a Windows program (PE), not a document source"},
+        {"text, then a NUL" + std::string(1, '\0') + "and more", "binary data (a NUL byte at offset 16), not a document source"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"doc.txt", "doc.md"}) {
+            Write(name, c.data);
+            const Outcome run = Docpack({"build", Path(name), "-o", Path("out.blk")});
+            EXPECT_EQ(run.status, 1) << c.kind;
+            EXPECT_EQ(run.err, "docpack: " + Path(name) + " is " + c.kind + "; nothing written\n");
+            EXPECT_FALSE(Exists("out.blk"));
+        }
+    }
+    // Text that starts like a program but holds no NUL is text.
+    Write("mz.txt", "MZ is how this line starts.\n");
+    EXPECT_EQ(Docpack({"check", Path("mz.txt")}).status, 0);
+    // Bytes as they stand are taken as they are.
+    Write("raw.txt", std::string("a\0b\n", 4));
+    EXPECT_EQ(Docpack({"check", Path("raw.txt"), "--raw"}).status, 0);
 }
 
 // Inputs that are no file, or cannot be read whole, and outputs that cannot
@@ -264,11 +338,11 @@ TEST_F(CommandsTest, ExtractFromABlockAndFromAReader) {
     Write("doc.blk", BlockOf(kDoc));
     Outcome run = Docpack({"extract", Path("doc.blk")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    EXPECT_EQ(run.out, "fA title\n1{link #two-bold} two\n{#two-bold}Two {b}bold{/b}\n");
     Write("reader", "head" + BlockOf(kDoc) + "tail");
     run = Docpack({"extract", Path("reader"), "-o", Path("out.txt")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Read("out.txt"), "fA title\n1{link 2} two\nTwo {b}bold{/b}\n");
+    EXPECT_EQ(Read("out.txt"), "fA title\n1{link #two-bold} two\n{#two-bold}Two {b}bold{/b}\n");
     run = Docpack({"extract", Path("reader"), "--raw"});
     EXPECT_EQ(run.out, "fA title\n1\x0f" "2 two\nTwo \x06" "bold\x05\n");
     Write("nothing", "no block here");
@@ -338,6 +412,15 @@ TEST_F(CommandsTest, PatchTheBuiltReader) {
     EXPECT_EQ(patchedInfo.st_mode & 07777, baseInfo.st_mode & 07777);
 }
 
+// Without any heading a Markdown source is titled by its file's name, on
+// the title row and in the web page's title.
+TEST_F(CommandsTest, AMarkdownSourceWithoutHeadingsIsTitledByItsName) {
+    Write("notes.md", "just text\n");
+    EXPECT_NE(Docpack({"check", Path("notes.md")}).out.find("title \"notes.md\""), std::string::npos);
+    EXPECT_NE(Docpack({"check", "-", "--markdown"}, "just text\n").out.find("header: # (no printing), title \"\""),
+              std::string::npos);
+}
+
 TEST(MarkdownCommands, OptionsAreCheckedAndMarkdownIsFoundByNameOrOption) {
     const std::string readme = std::string(DOCREADER_SOURCE_DIR) + "/README.md";
     const struct {
@@ -347,8 +430,6 @@ TEST(MarkdownCommands, OptionsAreCheckedAndMarkdownIsFoundByNameOrOption) {
         {{"check", readme, "--print", "all"}, "--print takes none, file (the printer or a file) or printer"},
         {{"check", readme, "--width", "29"}, "--width takes the columns to wrap at, from 30 to 80"},
         {{"check", readme, "--width=81"}, "--width takes the columns"},
-        {{"check", readme, "--title", "☃"}, "--title: ☃ (U+2603) has no code page 437 character"},
-        {{"check", readme, "--title", std::string(81, 't')}, "--title: the title row holds 80 columns"},
         {{"check", readme, "--raw"}, "--raw is for sources in docpack's own format, not Markdown"},
         {{"check", "-", "--no-menu"}, "--no-menu is for Markdown sources (.md, or --markdown)"},
         {{"extract", readme, "--markdown"}, "--markdown is for Markdown sources"},
@@ -364,6 +445,15 @@ TEST(MarkdownCommands, OptionsAreCheckedAndMarkdownIsFoundByNameOrOption) {
     EXPECT_NE(piped.out.find("header: f (printer or file), title \"Notes\""), std::string::npos) << piped.out;
     EXPECT_NE(piped.out.find("menu picks: 2"), std::string::npos) << piped.out;
     EXPECT_NE(Docpack({"--help"}).out.find("--menu, --no-menu"), std::string::npos);
+    // --title takes what a heading takes, with the same stand-ins and warnings.
+    const Outcome titled = Docpack({"check", "-", "--markdown", "--title", "☃ Привет " + std::string(80, 't')}, "a\n");
+    EXPECT_EQ(titled.status, 0) << titled.err;
+    EXPECT_NE(titled.out.find("title \"[snowman] Privet ttt"), std::string::npos) << titled.out;
+    EXPECT_EQ(titled.err,
+              "<stdin>: warning: --title: 6 Cyrillic letters have no code page 437 character: written in Latin "
+              "letters, as Привет -> Privet\n"
+              "<stdin>: warning: --title: the title is wider than 80 columns: the title row shows the first 80\n");
+
 }
 
 }  // namespace

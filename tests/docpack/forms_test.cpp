@@ -78,6 +78,8 @@ TEST_F(FormsTest, BuildTakesTheClassicBlockUnlessTheTextNeedsTheLargeOne) {
         // What extract gives back builds the same block again.
         const Outcome back = Docpack({"extract", Path("out.blk"), "-o", Path("back.txt")});
         ASSERT_EQ(back.status, 0) << c.name << back.err;
+        // The source carries no form: a large block build would not choose is noted.
+        EXPECT_EQ(back.err.find("build this with --large") != std::string::npos, !c.options.empty()) << c.name;
         args[1] = Path("back.txt");
         args[3] = Path("again.blk");
         ASSERT_EQ(Docpack(args).status, 0) << c.name;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "block_writer.h"
+#include "markdown.h"
 #include "commands.h"
+#include "extract.h"
 #include "web_page.h"
 #include "host/page_data.h"
 #include "markup.h"
@@ -78,6 +80,11 @@ TEST(HtmlTest, TitleIsTheHeadersTitleEscaped) {
         ASSERT_TRUE(MakeWebPage(base, BlockOf(c.source), page, error)) << c.source << ": " << error;
         EXPECT_EQ(TitleOf(page), c.title) << c.source;
     }
+    // A README's title row, from its HTML title, is the page's title too.
+    const PackResult readme = PackMarkdown("<h1 align=\"center\">Lumen &amp; co</h1>\n\ntext\n", {});
+    std::string page, error;
+    ASSERT_TRUE(MakeWebPage(base, MakeBlock(readme.text, readme.colours), page, error)) << error;
+    EXPECT_EQ(TitleOf(page), "Lumen &amp; co");
 }
 
 TEST(HtmlTest, BasePagesThatCannotTakeABlockAreRefused) {
@@ -101,6 +108,36 @@ TEST(HtmlTest, BasePagesThatCannotTakeABlockAreRefused) {
     for (const auto& c : kCases) {
         std::string page, error;
         EXPECT_FALSE(MakeWebPage(c.base, block, page, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// extract takes a page back: the block of its program, whatever the base.
+TEST(HtmlTest, ExtractFindsTheBlockOfAPage) {
+    const std::vector<uint8_t> block = BlockOf("fA page\n1{link #b}\n{#b}b\n");
+    std::string page, error;
+    ASSERT_TRUE(MakeWebPage(BasePage(FakeProgram(BlockOf("#Placeholder\nold\n"))), block, page, error)) << error;
+    std::vector<uint8_t> found;
+    ASSERT_TRUE(FindBlock(std::vector<uint8_t>(page.begin(), page.end()), found, error)) << error;
+    EXPECT_EQ(found, block);
+    std::istringstream in(page);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommand({"extract", "-"}, in, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "fA page\n1{link #b}\n{#b}b\n");
+
+    const struct {
+        const char* what;
+        std::string page;
+        const char* error;
+    } kCases[] = {
+        {"a page without a program", "<title>t</title><script>x</script>", "no document block in it"},
+        {"a program not packed", std::string("<title>t</title>") + kProgramTag + "@@@@</script>",
+         "cannot be unpacked: "},
+        {"a program without a block", BasePage(std::vector<uint8_t>(500, 1)), "the reader in this web page: no document"},
+    };
+    for (const auto& c : kCases) {
+        error.clear();
+        EXPECT_FALSE(FindBlock(std::vector<uint8_t>(c.page.begin(), c.page.end()), found, error)) << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
     }
 }

@@ -59,8 +59,8 @@ struct LayoutCase {
 TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
     const std::string rule40 = R("═", 40);
     const LayoutCase cases[] = {
-        {"emphasis, strong, code; strikethrough keeps its marks", "*a* **b** `c` ***d*** ~~e~~\n",
-         "  {u}a{/u} {b}b{/b} {i}c{/i} {b}d{/b} ~~e~~\n"},
+        {"emphasis, strong, code; strikethrough highlighted as code is", "*a* **b** `c` ***d*** ~~e~~\n",
+         "  {u}a{/u} {b}b{/b} {i}c{/i} {b}d{/b} {i}e{/i}\n"},
         {"the inner style wins and the outer comes back", "**a *b* c**\n", "  {b}a {/b}{u}b{/u}{b} c{/b}\n"},
         {"a style closes at the line end and opens again", "one **two three four five six seven eight nine ten eleven**\n",
          "  one {b}two three four five six seven{/b}\n  {b}eight nine ten eleven{/b}\n"},
@@ -87,21 +87,15 @@ TEST(MarkdownLayout, SnippetsBecomeTheseBytes) {
          "  ┌─────┬" + R("─", 30) + "┐\n  │ {b}key{/b} │ {b}value{/b}" + Blanks(24) + "│\n  ╞═════╪" + R("═", 30) +
              "╡\n  │ x   │ one two three four five six  │\n  │     │ seven eight" + Blanks(18) + "│\n  ├─────┼" +
              R("─", 30) + "┤\n  │ y   │ z" + Blanks(28) + "│\n  └─────┴" + R("─", 30) + "┘\n"},
-        {"a heading link is the reader's link after a digit label, else text",
-         "## Step 2\n\nSee [step 2](#step-2) or [the step](#step-2).\n",
-         "{b}══ Step 2 " + R("═", 30) + "{/b}\n\n  See step 2{link 1} or the step.\n"},
-        {"a digit after a link's number is kept apart", "## A\n\n[part 1](#a)2\n",
-         "{b}══ A " + R("═", 35) + "{/b}\n\n  part 1{link 1}{/i}2\n"},
         {"addresses shown once; autolinks not twice",
          "[docs](https://x.org/d) and [again](https://x.org/d), <https://y.org>, www.z.org, me@x.org\n",
          "  docs <https://x.org/d> and again,\n  https://y.org, www.z.org, me@x.org\n"},
-        {"pictures show their alt text", "![a picture](p.png) ![](q.png)\n", "  [picture: a picture] [picture]\n"},
         {"typography", "“q” ‘s’ a–b a—b wait… → ← ⇒ • ©\n", "  \"q\" 's' a-b a─b wait... → ← => ∙ (c)\n"},
         {"no break at a non-breaking space",
          "aaaa bbbb cccc dddd eeee ffff gggg hhhh&nbsp;iiii\n",
          "  aaaa bbbb cccc dddd eeee ffff gggg\n  hhhh iiii\n"},
         {"hard breaks; tags of inline HTML go, their text stays", "a  \nb\\\nc<br>d <kbd>Esc</kbd>\n",
-         "  a\n  b\n  c\n  d Esc\n"},
+         "  a\n  b\n  c\n  d {i}Esc{/i}\n"},
     };
     for (const LayoutCase& c : cases) {
         const PackResult r = Pack(c.markdown);
@@ -120,7 +114,14 @@ TEST(MarkdownLayout, TheHeaderLineSaysWhoMayPrintAndTheTitle) {
     };
     const Case cases[] = {
         {"the first level-1 heading", "text\n\n# First *one*\n\n# Second\n", '#', {}, "#First one"},
-        {"no level-1 heading: no title", "## a\n", 'f', {}, "f"},
+        {"no level-1 heading: the first heading of any level", "### a\n\n## b\n", 'f', {}, "fa"},
+        {"an HTML h1 is a level-1 heading", "<h1 align=\"center\">\n  <img src=\"l.png\"><br>Lumen\n</h1>\n\n# Install\n",
+         '#', {}, "#Lumen"},
+        {"an HTML h2 before any other heading", "### a\n\n<h2>Lumen <img alt=\"CI\" src=\"c.svg\"></h2>\n", '#', {},
+         "#Lumen"},
+        {"a heading of pictures only: their alt texts", "# ![Lumen](logo.png)\n", '#', {}, "#Lumen"},
+        {"emoji and other scripts as the heading shows them", "# 🚀 Ракета\n", '#', {}, "#[rocket] Raketa"},
+        {"--title maps its characters too", "# Heading\n", '#', "Лумен ⚠️", "#Lumen [warning]"},
         {"--title wins, mapped", "# Heading\n", 'p', "Guide — “x”", "pGuide ─ \"x\""},
     };
     for (const Case& c : cases) {
@@ -144,10 +145,9 @@ TEST(MarkdownChecks, WarningsAndErrorsArePlacedInTheSource) {
     huge += "\n## B\n\nshort\n";
     const std::string tall = "## A\n\nx\n\n## B\n\n```\n" + std::string(7000, '\n') + "```\n";
     const CheckCase cases[] = {
-        {"no code page 437 byte: columns in characters", "ab\n\né ☃ x\n",
-         "t.md:3:3: warning: ☃ (U+2603) has no code page 437 character: shown as ?\n"},
-        {"a control code's glyph", "# T ♥ ►\n",
-         "t.md:1:5: warning: ♥ (U+2665) is the glyph of byte 3, a control code of the reader: shown as ?\n"
+        {"no code page 437 byte: columns in characters", "ab\n\né ⌘ x\n",
+         "t.md:3:3: warning: ⌘ (U+2318) has no code page 437 character: shown as ?\n"},
+        {"a control code's glyph (♥ is an emoji, named)", "# T ♥ ►\n",
          "t.md:1:7: warning: ► (U+25BA) is the glyph of byte 16, a control code of the reader: shown as >\n"},
         {"not UTF-8", "a \xE9 b\n", "t.md:1:3: warning: byte 0xE9 is not UTF-8: shown as ?; save the source as UTF-8\n"},
         {"a NUL byte", "a\0b\n"s, "t.md:1:2: warning: byte 0x00 is no character: shown as ?\n"},
@@ -155,11 +155,9 @@ TEST(MarkdownChecks, WarningsAndErrorsArePlacedInTheSource) {
          "t.md:1:29: warning: nested too deep for the width: the deeper levels are not indented further\n"},
         {"a link to no heading", "# T\n\nsee [x](#nowhere)\n",
          "t.md:3:5: warning: a link to #nowhere, which no heading has: its text is kept, without a link\n"},
-        {"a code line cut at the screen's edge", "- item\n\n  ```\n  " + std::string(78, 'x') + "\n  ```\n",
-         "t.md:4:79: warning: a code line wider than the screen: cut after column 80 (2 columns lost)\n"},
-        {"HTML with something to show", "<div>\nhello\n</div>\n\na <img src=\"x.png\"> b <!-- no -->\n",
-         "t.md:1:1: warning: HTML is not shown: this block is left out\n"
-         "t.md:5:3: warning: HTML is not shown: <img src=\"x.png\"> is left out\n"},
+        {"HTML shown; a picture without alt text is told of once", "<div>\nhello <img src=\"x.png\">\n</div>\n\na <img src=\"x.png\"> b <!-- no -->\n",
+         "t.md:2:7: warning: 2 pictures have no alt text (the text in ![...] or alt=\"...\"), which the reader shows "
+         "in its place: nothing is shown\n"},
         {"a table too wide for the screen",
          "| a | b | c | d | e | f | g | h | i | j |\n|-|-|-|-|-|-|-|-|-|-|\n"
          "| word1 | word2 | word3 | word4 | word5 | word6 | word7 | word8 | word9 | word10 |\n",
@@ -169,7 +167,7 @@ TEST(MarkdownChecks, WarningsAndErrorsArePlacedInTheSource) {
          "t.md:3:1: warning: the title is wider than 80 columns: the title row shows the first 80; give a shorter "
          "one with --title\n"},
         {"over 10,000 bytes: by how much, and the largest parts", huge,
-         "t.md:228:1: error: the text is 13,329 bytes, 3,329 over the 10,000 a reader holds; the largest parts: \"A\" "
+         "t.md:228:1: error: the text is 13,330 bytes, 3,330 over the 10,000 a reader holds; the largest parts: \"A\" "
          "13,057 bytes, \"the start (title, contents, introduction)\" 140, \"B\" 130\n"},
         {"over 6,998 lines", tall,
          "t.md:6991:1: error: the text is 7,017 lines, 19 over the 6,998 a reader holds; the longest parts: \"B\" "
@@ -188,7 +186,7 @@ std::vector<std::string> LinesOf(const std::vector<uint8_t>& text) {
     const TextIndex index = IndexText(text);
     for (size_t k = 0; k < index.lastLine; ++k) {
         std::string line;
-        for (size_t i = index.lineStarts[k]; i < text.size() && text[i] != kCr; ++i) {
+        for (size_t i = index.lineStarts[k]; i < text.size() && text[i] != kLineEnd; ++i) {
             if (text[i] == kLinkCode) {
                 while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
             } else if (!IsAttributeCode(text[i])) {
@@ -204,10 +202,10 @@ TEST(MarkdownMenu, TheFirstPageListsTheSectionsAndEachEndsWithTheWayBack) {
     const PackResult r = Pack("# T\n\nIntro.\n\n## One\n\na\n\n## Two\n\nb\n");
     EXPECT_EQ(Shown(r),
               "#T\n ╔" + R("═", 37) + "╗\n ║" + Blanks(18) + "{b}T{/b}" + Blanks(18) + "║\n ╚" + R("═", 37) +
-                  "╝\n\n  Intro.\n\n  {b}Contents{/b}\n     {b}1{link 15}{/b}  One\n     {b}2{link 21}{/b}  Two\n\n"
+                  "╝\n\n  Intro.\n\n  {b}Contents{/b}\n     {b}1{link #one}{/b}  One\n     {b}2{link #two}{/b}  Two\n\n"
                   "  A digit opens its section, Alt and the\n  digit from anywhere; Home or Alt-0\n  comes back here.\n\n"
-                  "{b}══ 1 ══ One " + R("═", 28) + "{/b}\n\n  a\n\n  Home or Alt-0: back to the contents.\n\n"
-                  "{b}══ 2 ══ Two " + R("═", 28) + "{/b}\n\n  b\n\n  Home or Alt-0: back to the contents.\n");
+                  "{#one}{b}══ 1 ══ One " + R("═", 28) + "{/b}\n\n  a\n\n  Home or Alt-0: back to the contents.\n\n"
+                  "{#two}{b}══ 2 ══ Two " + R("═", 28) + "{/b}\n\n  b\n\n  Home or Alt-0: back to the contents.\n");
 }
 
 TEST(MarkdownMenu, MoreThanNineSectionsTakeASecondPage) {
@@ -276,13 +274,11 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
         std::string warnings;
     } readmes[] = {
         {"README.md", ""},
-        {"tests/docpack/markdown/tool.md",
-         "t.md:16:37: warning: 🙂 (U+01F642) has no code page 437 character: shown as ?\n"},
-        {"tests/docpack/markdown/library.md", "t.md:1:1: warning: HTML is not shown: this block is left out\n"},
+        {"tests/docpack/markdown/tool.md", ""},
+        {"tests/docpack/markdown/library.md", ""},
         {"tests/docpack/markdown/wide.md",
          "t.md:9:1: warning: the table does not fit in 76 columns even with its cells wrapped: shown as a list, one "
-         "row to an item\n"
-         "t.md:17:81: warning: a code line wider than the screen: cut after column 80 (41 columns lost)\n"},
+         "row to an item\n"},
     };
     for (const auto& readme : readmes) {
         const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path);
@@ -302,6 +298,77 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
                 << readme.path << ": a link to line " << link.target << ": " << lines[link.target];
         }
         EXPECT_GE(index.menuPicks.size(), 2u) << readme.path;
+    }
+}
+
+// READMEs written as real ones are (docs_preview_test follows every key
+// and pick of them in docsim): what they are told, and keys that stand
+// apart from every other key within a screen but where the warning says.
+TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
+    const struct {
+        const char* path;
+        std::string warnings;
+        size_t crowded;  // keys that share their digit within 23 lines
+    } readmes[] = {
+        {"lumen.md",
+         "t.md:2:3: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
+         "its place: nothing is shown\n",
+         0},
+        {"quarry.md",
+         "t.md:6:2: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
+         "its place: nothing is shown\n"
+         "t.md:14:6: warning: 2 links to headings share their digit key with another link within 23 lines: more than "
+         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:68:50: warning: 8 Greek letters have no code page 437 character: written in Latin letters, as "
+         "Ελληνικά -> Ellenika\n"
+         "t.md:68:68: warning: 7 Cyrillic letters have no code page 437 character: written in Latin letters, as "
+         "Русский -> Russkij\n"
+         "t.md:69:15: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 日本語 -> "
+         "ri ben yu\n",
+         2},
+        {"orbit.md",
+         "t.md:17:5: warning: 3 links to headings share their digit key with another link within 23 lines: more than "
+         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:92:25: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 王小明 -> "
+         "wang xiao ming\n"
+         "t.md:92:34: warning: 2 Latin letters have no code page 437 character: written without their marks, as ø -> "
+         "o\n",
+         3},
+    };
+    for (const auto& readme : readmes) {
+        const std::string path = std::string(DOCREADER_SOURCE_DIR) + "/tests/docpack/markdown/" + readme.path;
+        const PackResult r = PackMarkdown(support::ReadFile(path), {});
+        EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
+        ASSERT_FALSE(r.HasErrors()) << readme.path;
+        const TextIndex index = IndexText(r.text);
+        EXPECT_EQ(index.menuPicks.size(), 9u) << readme.path;
+        // Labels: a digit right before a link; two of one digit within 23
+        // lines that lead to different lines make a crowded pair.
+        struct Label {
+            size_t line;
+            uint8_t digit;
+            uint32_t target;
+        };
+        std::vector<Label> labels;
+        for (const LinkRef& link : index.links) {
+            ASSERT_TRUE(link.valid) << readme.path;
+            size_t p = link.position;
+            while (p > 0 && IsAttributeCode(r.text[p - 1])) --p;
+            if (r.text[p - 1] >= '1' && r.text[p - 1] <= '9') {
+                labels.push_back({BodyLineAt(index, link.position), r.text[p - 1], link.target});
+            }
+        }
+        size_t crowded = 0;
+        for (size_t b = 0; b < labels.size(); ++b) {
+            for (size_t a = 0; a < b; ++a) {
+                if (labels[a].digit == labels[b].digit && labels[a].target != labels[b].target &&
+                    labels[b].line - labels[a].line < 23) {
+                    ++crowded;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(crowded, readme.crowded) << readme.path;
     }
 }
 

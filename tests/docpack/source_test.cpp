@@ -57,8 +57,9 @@ TEST(SourceFormat, SnippetsBecomeTheseBytes) {
         {"end stops the text", "abc{end}rest ♥ {bad", "abc"},
         {"end after a line end", "abc\n{end}\n", "abc\r"},
         {"byte-order mark", "\xEF\xBB\xBF" "ab", "ab\r"},
+        {"typography as Markdown maps it", "‘a’ “b” –—… \u00a0\u2007\u202f© •", "'a' \"b\" -\xc4...    (c) \x07\r"},
         {"colour markup takes no byte", "{status 9F}x{normal 1f}", "x\r"},
-        {"digit label before a link", "3{b}{link 1}", "3\x06\x0f" "1\r"},
+        {"digit label before a link", "3{b}{link 1}{/b}", "3\x06\x0f" "1\x05\r"},
         {"raw bytes as they stand", "a\r\nb\x03\x0f" "1\nc", "a\rb\x03\x0f" "1\rc", true},
         {"raw: a lone CR stays", "a\rb\n", "a\rb\r", true},
         {"raw: braces are bytes", "{u}\n", "{u}\r", true},
@@ -112,6 +113,31 @@ std::string Repeat(const std::string& s, int n) {
     return out;
 }
 
+// The source gives a diagnostic that says c.says at its place, and no
+// error when it is a warning; or none at all when c.says is null.
+void ExpectDiagnostic(const DiagnosticCase& c) {
+    PackOptions options;
+    options.raw = c.raw;
+    const PackResult r = PackSource(c.source, options);
+    if (!c.says) {
+        for (const Diagnostic& d : r.diagnostics) ADD_FAILURE() << c.name << ": " << d.message;
+        return;
+    }
+    const Diagnostic* found = nullptr;
+    for (const Diagnostic& d : r.diagnostics) {
+        if (!found && d.warning == c.warning && d.message.find(c.says) != std::string::npos) found = &d;
+    }
+    ASSERT_NE(found, nullptr) << c.name << ": no diagnostic saying " << c.says
+                              << (r.diagnostics.empty() ? "" : "; the first says " + r.diagnostics[0].message);
+    const Diagnostic& d = *found;
+    EXPECT_EQ(d.pos.line, c.line) << c.name << ": " << d.message;
+    EXPECT_EQ(d.pos.column, c.column) << c.name << ": " << d.message;
+    EXPECT_EQ(r.HasErrors(), !c.warning) << c.name;
+    if (!c.warning) {
+        EXPECT_TRUE(r.text.empty()) << c.name << ": no text after an error";
+    }
+}
+
 TEST(SourceChecks, EachFaultAtItsLineAndColumn) {
     const DiagnosticCase cases[] = {
         {"text over 10,000 bytes", Repeat("a", 10000), 1, 10001, false, "1 over"},
@@ -163,27 +189,37 @@ TEST(SourceChecks, EachFaultAtItsLineAndColumn) {
         {"raw link of too many digits", "\x0f" + Repeat("0", 28) + "1\n", 1, 1, false,
          "more than 28 digits", true},
     };
-    for (const DiagnosticCase& c : cases) {
-        PackOptions options;
-        options.raw = c.raw;
-        const PackResult r = PackSource(c.source, options);
-        if (!c.says) {
-            for (const Diagnostic& d : r.diagnostics) ADD_FAILURE() << c.name << ": " << d.message;
-            continue;
-        }
-        const Diagnostic* found = nullptr;
-        for (const Diagnostic& d : r.diagnostics) {
-            if (!found && d.warning == c.warning && d.message.find(c.says) != std::string::npos) found = &d;
-        }
-        ASSERT_NE(found, nullptr) << c.name << ": no diagnostic saying " << c.says;
-        const Diagnostic& d = *found;
-        EXPECT_EQ(d.pos.line, c.line) << c.name << ": " << d.message;
-        EXPECT_EQ(d.pos.column, c.column) << c.name << ": " << d.message;
-        EXPECT_EQ(r.HasErrors(), !c.warning) << c.name;
-        if (!c.warning) {
-            EXPECT_TRUE(r.text.empty()) << c.name << ": no text after an error";
-        }
-    }
+    for (const DiagnosticCase& c : cases) ExpectDiagnostic(c);
+}
+
+// Likely mistakes build still takes, each a warning at its place: highlights
+// left open or closed out of order, colours of one digit, colours that hide
+// the text on a colour display or a terminal of 8 colours.
+TEST(MarkupLint, LikelyMistakesAreWarnedAtTheirPlace) {
+    const DiagnosticCase cases[] = {
+        {"open where the paragraph ends", "a {b}bold\nmore\n\nnext", 1, 3, true,
+         "{b} is still open where its paragraph ends (line 2): the highlight runs on; close it with {/b}"},
+        {"a line of blanks ends a paragraph", "{u}a\n \t \nb{/u}", 1, 1, true, "where its paragraph ends (line 1)"},
+        {"open at the end of the text", "x\n{i}it", 2, 1, true, "{i} is still open at the end of the text"},
+        {"open at {end}", "x {b}y{end}", 1, 3, true, "at the end of the text"},
+        {"one highlight over the lines of a paragraph", "{b}a\nb{/b}\n\nc", 0, 0, true, nullptr},
+        {"closed out of order", "{u}{b}x{/u}{/b}", 1, 8, true,
+         "{/u} closes {u} while {b}, opened after it at 1:4, is still open: on screen both end here; close {/b} first"},
+        {"closed in order", "{u}{b}x{/b}{/u} {i}{/i}", 0, 0, true, nullptr},
+        {"one hex digit", "x{status 1}", 1, 2, true,
+         "{status 1}: one hex digit, read as 01 (blue on black); write both, as {status 01} or {status 10}"},
+        {"one hex digit after 0x", "{normal 0xF}", 1, 1, true, "read as 0F (white on black)"},
+        {"text the colour of its background", "\n{normal 11}", 2, 1, true,
+         "{normal 11}: blue on blue: the text cannot be seen"},
+        {"text as bright as its background", "{highlight 32}", 1, 1, true,
+         "{highlight 32}: green on cyan: the text can hardly be seen (contrast 1.1:1)"},
+        {"hidden on a terminal of 8 colours only", "{status 91}", 1, 1, true,
+         "{status 91}: blue on light blue: a terminal of 8 colours shows light blue as blue, where the text "
+         "cannot be seen"},
+        {"the colours of the builds and the schemes read", "{status 90}{normal 1F}{highlight 6E}", 0, 0, true, nullptr},
+        {"black on dark grey reads, light grey behind it on 8 colours", "{status 80}", 0, 0, true, nullptr},
+    };
+    for (const DiagnosticCase& c : cases) ExpectDiagnostic(c);
 }
 
 TEST(SourceChecks, EveryErrorIsReportedNotJustTheFirst) {

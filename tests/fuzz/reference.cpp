@@ -7,7 +7,7 @@
 namespace fuzz {
 namespace {
 
-constexpr uint8_t kCr = 13;
+constexpr uint8_t kLineEnd = 13;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kLink = 15;
 
@@ -30,13 +30,13 @@ Verdict Judge(const uint8_t* block) {
     const size_t length = textEnd - 1;
     size_t body = 0;
     if (length > 0 && IsHeader(text[0])) {
-        while (body < length && text[body] != kCr) ++body;
+        while (body < length && text[body] != kLineEnd) ++body;
         if (body == length) return Verdict::OpenHeader;
         ++body;
     }
     size_t lines = 0;
-    for (size_t i = body; i < length; ++i) lines += text[i] == kCr;
-    if (body < length && text[length - 1] != kCr) ++lines;  // the unterminated last line
+    for (size_t i = body; i < length; ++i) lines += text[i] == kLineEnd;
+    if (body < length && text[length - 1] != kLineEnd) ++lines;  // the unterminated last line
     return lines > form.maxLineEnds ? Verdict::TooManyLines : Verdict::Sound;
 }
 
@@ -49,17 +49,17 @@ RefDoc ReadDoc(const uint8_t* block) {
     uint32_t p = 1;
     if (doc.endPos >= 1 && IsHeader(doc.text[1])) {
         doc.headerByte = doc.text[1];
-        while (doc.text[p] != kCr) ++p;
+        while (doc.text[p] != kLineEnd) ++p;
         ++p;
     }
     doc.bodyStart = static_cast<uint16_t>(p);
     doc.lineStart = {0, doc.bodyStart};
     for (uint32_t j = p; j <= doc.endPos; ++j) {
         const uint8_t c = doc.text[j];
-        if (c == kCr) doc.lineStart.push_back(static_cast<uint16_t>(j + 1));
+        if (c == kLineEnd) doc.lineStart.push_back(static_cast<uint16_t>(j + 1));
         if (c == kLink && doc.lineStart.size() - 1 <= 99 && doc.picks.size() < 9) doc.picks.push_back(static_cast<uint16_t>(j));
     }
-    if (p <= doc.endPos && doc.text[doc.endPos] != kCr) doc.lineStart.push_back(static_cast<uint16_t>(doc.endPos + 2));
+    if (p <= doc.endPos && doc.text[doc.endPos] != kLineEnd) doc.lineStart.push_back(static_cast<uint16_t>(doc.endPos + 2));
     doc.lastLine = static_cast<uint16_t>(doc.lineStart.size() - 2);
     return doc;
 }
@@ -83,7 +83,7 @@ std::vector<uint8_t> MakeBlock(const std::vector<uint8_t>& text, uint8_t status,
 std::string TitleRow(const RefDoc& doc) {
     std::string row;
     if (doc.headerByte != 0) {
-        for (uint32_t p = 2; doc.At(p) != kCr && row.size() < 80; ++p) {
+        for (uint32_t p = 2; doc.At(p) != kLineEnd && row.size() < 80; ++p) {
             if (doc.At(p) == kTab) row += "        ";
             else row += static_cast<char>(doc.At(p));
         }
@@ -96,7 +96,7 @@ std::string TitleRow(const RefDoc& doc) {
 std::string LineRow(const RefDoc& doc, uint32_t line) {
     std::string row;
     if (line >= 1 && line <= doc.lastLine) {
-        for (uint32_t p = doc.lineStart[line]; doc.At(p) != kCr && row.size() < 80;) {
+        for (uint32_t p = doc.lineStart[line]; doc.At(p) != kLineEnd && row.size() < 80;) {
             const uint8_t c = doc.At(p++);
             if (c == kTab) {
                 row += "        ";
@@ -114,7 +114,7 @@ std::string LineRow(const RefDoc& doc, uint32_t line) {
 std::string Export(const RefDoc& doc, uint32_t from, uint32_t to, bool styleCodes) {
     std::string out;
     const auto put = [&](uint8_t c) {
-        if (c == kCr) out += "\r\n";
+        if (c == kLineEnd) out += "\r\n";
         else if (c == kTab) out += "        ";
         else if (!IsStyle(c) || styleCodes) out += static_cast<char>(c);
     };
@@ -146,7 +146,7 @@ std::string PrinterJob(const RefDoc& doc, uint32_t from, uint32_t to, uint8_t pa
     const auto put = [&](uint8_t c) {
         if (IsStyle(c)) {
             if (printerCodes) out.append(kSequences[c], c == 3 || c == 4 ? 3 : 2);
-        } else if (c == kCr) {
+        } else if (c == kLineEnd) {
             out += "\r\n";
         } else if (c == kTab) {
             out += "        ";
@@ -171,8 +171,8 @@ std::string PrinterJob(const RefDoc& doc, uint32_t from, uint32_t to, uint8_t pa
         if (p > to) break;
         const uint8_t c = doc.At(p++);
         put(c);
-        midLine = c != kCr;
-        if (c == kCr) ++lines;
+        midLine = c != kLineEnd;
+        if (c == kLineEnd) ++lines;
     }
     for (; lines < 60; ++lines) out += "\r\n";
     return out;

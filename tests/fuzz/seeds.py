@@ -141,3 +141,20 @@ for name, data in {
     'large-readme-end-find-export': run(b'f' + readme[1:] + b'\r') + keys(END, UP, 'Ftidewater\r', 'PFWy\r', HOME, PGDN, '\x1b'),
 }.items():
     write('reading', name, data)
+
+# Terminal input: token bytes (op % 8: 0-1 a known key, 2 one with a pause
+# inside, 3 a sequence or string no key maps to, 4 Esc, 5 a typed character,
+# 6-7 raw characters), each followed by its choices; a gap byte below 128 is
+# no pause.
+known = b''.join(bytes([v << 3, i, 0, 0, 0, 0, 0, 0]) for i in range(80) for v in (0, 1, 2))
+cut = b''.join(bytes([2, i, at, pause, 0, 0, 0, 0, 0]) for i in range(0, 80, 7) for at in (0, 1, 2) for pause in range(6))
+unknown = b''.join(bytes([3 | v << 3, 5, 1, 2, 3, 4, 5, 6, 7, 8, 9]) + bytes(12) for v in range(16))
+for name, data in {
+    'known-keys': known,
+    'cut-keys': cut,
+    'unknown-sequences': unknown,
+    'escape-and-alt': b''.join(bytes([4 | v << 3, b, 0, 200]) for v in range(3) for b in range(0, 256, 9)),
+    'typed': b''.join(bytes([5 | v << 3, b, b ^ 0x55]) for v in range(3) for b in range(0, 256, 5)),
+    'raw': bytes([6, 23]) + b''.join(bytes([c, g]) for c, g in zip(b'\x1b[1;5\x1b]0;t\x07\x9bA\x1bOP\x1b\x1bx\x03\x1a\xc1\x02', range(40))),
+}.items():
+    write('decoder', name, data)

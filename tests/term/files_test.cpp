@@ -166,6 +166,34 @@ TEST_F(FilesTest, PrinterThatFailsTheJobFailsItsClose) {
     }
 }
 
+// A job the program cancelled at an Esc it read (nothing written after it)
+// is closed without waiting for its command; one that went on waits.
+TEST_F(FilesTest, APrinterJobCancelledAtAnEscDoesNotWaitForItsCommand) {
+    term::FileTable& files = UseFiles(term::ChoosePrinter("|echo $$ >command-pid; cat >/dev/null; sleep 30"));
+    Name("LPT1");
+    RewriteFile(0);
+    Put("page 1");
+    files.EscTaken();
+    CloseFile(0);
+    EXPECT_EQ(IoResult(), 0) << "a cancel is no failure";
+    std::string pid;
+    for (int i = 0; i < 500 && pid.empty(); ++i) {
+        pid = ReadAll("command-pid");
+        if (pid.empty()) usleep(10000);
+    }
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(kill(std::stoi(pid), 0), 0) << "the close waited for the command";
+    kill(-std::stoi(pid), SIGKILL);
+
+    UseFiles(term::ChoosePrinter("|cat >/dev/null; exit 4"));
+    Name("LPT1");
+    RewriteFile(0);
+    term::TheTerminal().files->EscTaken();
+    Put("page 1");  // the job went on after the Esc
+    CloseFile(0);
+    EXPECT_NE(IoResult(), 0) << "the command's status was not waited for";
+}
+
 TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
     ASSERT_EQ(mkfifo("lp-pipe", 0644), 0);
     int reader = open("lp-pipe", O_RDONLY | O_NONBLOCK);

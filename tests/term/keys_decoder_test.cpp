@@ -78,8 +78,9 @@ const DecodeCase kCases[] = {
     {"Ctrl-C and Ctrl-Z", {U"\003\032"}, "break suspend"},
     {"Backspace as DEL", {U"\177"}, "8"},
     {"code page 437 letters and signs", {U"\u00e9\u00fc\u00f1\u00a3\u00bd\u2500\u00a0"}, "130 129 164 156 171 196 255"},
+    {"the glyph of byte 127 pasted is that byte, not Backspace", {U"\u2302"}, "127"},
     {"a character code page 437 lacks: the bell", {U"\u20aca"}, "bell 97"},
-    {"glyphs of control codes are no keys", {U"\u263a\u266a\u2302x"}, "bell bell bell 120"},
+    {"glyphs of control codes are no keys", {U"\u263a\u266ax"}, "bell bell 120"},
 };
 
 std::string Describe(std::deque<term::DecodedKey>& decoded) {

@@ -17,11 +17,11 @@ bool FitsForm(const std::vector<uint8_t>& text, BlockForm form) {
 size_t BodyLineEnds(const std::vector<uint8_t>& text) {
     size_t p = 0;
     if (!text.empty() && IsHeaderByte(text[0])) {
-        while (p < text.size() && text[p] != kCr) ++p;
+        while (p < text.size() && text[p] != kLineEnd) ++p;
         if (p < text.size()) ++p;
     }
     size_t ends = 0;
-    for (size_t i = p; i < text.size(); ++i) ends += text[i] == kCr ? 1 : 0;
+    for (size_t i = p; i < text.size(); ++i) ends += text[i] == kLineEnd ? 1 : 0;
     return ends + (EndsWithOpenLine(text.data() + p, text.size() - p) ? 1 : 0);
 }
 

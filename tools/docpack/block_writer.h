@@ -34,9 +34,6 @@ using ::IsDigit;
 using ::IsHeaderByte;
 using ::kMenuPickLines;
 using ::kScreenColumns;
-constexpr uint8_t kCr = kLineEnd;
-constexpr size_t kMaxBodyLineEnds = kMaxLineEnds;
-constexpr int kMaxMenuPicks = kMenuPickSize;
 constexpr size_t kMaxHeaderBytes = 255;
 constexpr size_t kMaxLinkDigits = kSearchTextSize;  // the reader keeps no more of a link's digits
 

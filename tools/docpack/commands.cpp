@@ -1,5 +1,5 @@
 // The commands and their command line. Output files appear whole or not
-// at all: each is written beside its target and renamed over it at the end.
+// at all (output_file.h).
 #include "commands.h"
 
 #include <fcntl.h>
@@ -16,12 +16,16 @@
 #include <sstream>
 
 #include "base.h"
+#include "diagnostics.h"
 #include "block_writer.h"
 #include "extract.h"
 #include "markdown.h"
 #include "markup.h"
 #include "host/cp437.h"
 #include "host/version.h"
+#include "markup_lint.h"
+#include "output_file.h"
+#include "source_kind.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
@@ -37,12 +41,12 @@ const char kHelp[] =
       the text needs it or --large asks; docpack says when it is large
   docpack patch [READER] SOURCE -o OUTPUT [colour options]
       a copy of READER (a built reader) whose block holds SOURCE; every other
-      byte and the file mode kept; SOURCE must fit READER's form. Without
-      READER, the installed base reader of the form: lib/docreader/docreader
-      or docreader-large beside docpack's bin/ folder (in a build tree:
-      beside docpack)
+      byte and the file mode kept (an OUTPUT replaced keeps its own); SOURCE
+      must fit READER's form. Without READER, the installed base reader of
+      the form: lib/docreader/docreader or docreader-large beside docpack's
+      bin/ folder (in a build tree: beside docpack)
   docpack extract FILE [-o SOURCE] [--raw]
-      the source of a block or a reader
+      the source of a block, a reader or a web page; links go by name
   docpack check SOURCE [--raw]
       validate and report (the form, the room left in either), write nothing
   docpack html SOURCE -o PAGE.html [colour options] [--raw]
@@ -57,7 +61,9 @@ const char kHelp[] =
   --raw    take SOURCE's bytes as they stand (only LF and CR LF become CR; no
            line end is added); with extract: write the text's bytes that way
   SOURCE and FILE may be - for standard input, and -o - is standard output
-  (extract's default). Output files appear whole or not at all.
+  (extract's default). Output files appear whole or not at all. A file
+  replaced keeps its mode and owner; one that cp could not write (read-only,
+  or another user's without write permission) is refused and left as it is.
 
 Source format (UTF-8 text)
   Lines end with LF or CR LF (a lone CR too); each becomes CR. A missing final
@@ -65,7 +71,9 @@ Source format (UTF-8 text)
   '#' (no printing), 'f' (printer or file) or 'p' (printer only): the rest of
   it is the title. Otherwise it is body line 1.
   Every character of code page 437 becomes its byte: box drawing, shades,
-  accented letters, arrows and the glyphs of bytes 1-31 and 127. The glyphs of
+  accented letters, arrows and the glyphs of bytes 1-31 and 127; typography
+  it lacks becomes what Markdown makes of it (curly quotes straight, dashes
+  - and ─, … three dots, a no-break space a blank). The glyphs of
   the reader's control codes cannot be shown in the body and are errors:
   ○ (tab: type a tab), ♪ (line end), ♥ ♦ ♠ ♣ ► ◄ (the attribute codes) and
   ☼ (the link code); in the title the reader shows ♥ ♦ ♣ ♠ ► ◄ ☼ as they are,
@@ -97,10 +105,22 @@ Checks
   bytes or holding an anchor, highlight or link, the block marker inside
   the text. An unterminated last line ({end}) counts as a line end.
   Warnings (exit 0): a line or title wider than 80 columns (tabs as 8), more
-  than nine links in body lines 1-99.
+  than nine links in body lines 1-99, a highlight left open at the end of its
+  paragraph (a blank line) or of the text, or closed while one opened after
+  it is still open ({u}{b}x{/u}), a colour of one hex digit (what it was
+  read as), a colour whose text cannot be seen, or hardly, on its background
+  (on a colour display, or a terminal of 8 colours); colour options too.
+  The first 50 errors are shown, then the warnings: one of a kind in any 10
+  source lines, 50 at most; a last line counts what was left out. A SOURCE
+  that is UTF-16 or UTF-32 text, a program (ELF, MZ, PE) or binary (a NUL in
+  its first 8 KB) is refused in one line saying which; --raw takes it as is.
   extract writes markup that build turns back into the same block byte for
   byte; colours other than the defaults come out as colour markup before
   {end} at the end of the source (with --raw: as a note on standard error).
+  Each line a link leads to gets an anchor named from its first words
+  ({#keys-and-moving-around}, line-N for a line without words), and the
+  link goes by that name, so lines added above it keep the link; a link
+  written with leading zeros keeps its number.
 
 Exit status: 0 done, 1 bad input or an output that cannot be written (nothing
 written), 2 bad command line (also patch without READER when there is no base
@@ -108,8 +128,6 @@ reader).
 )";
 
 namespace {
-
-constexpr size_t kMaxWarningsShown = 50;  // errors are all shown
 
 struct CommandLine {
     std::string command;
@@ -119,6 +137,7 @@ struct CommandLine {
     bool colourGiven = false;
     MarkdownOptions markdown;
     std::vector<std::string> markdownGiven;  // the Markdown options named
+    std::vector<std::string> warnings;       // about the options, told before the command runs
     bool large = false;                      // --large: a large block whatever the text's size
 };
 
@@ -183,98 +202,9 @@ bool ReadInput(const std::string& path, std::istream& in, std::string& data, std
     return refusal == nullptr;
 }
 
-// Writes all of data to fd; false with errno set (ENOSPC for a short write).
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteStraight(const std::string& path, const std::string& data, std::ostream& err) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    bool ok = fd >= 0 && WriteAll(fd, data);
-    int error = errno;
-    if (fd >= 0 && close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) err << "docpack: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return ok;
-}
-
-// Writes data to path through a temporary file in the same folder, renamed
-// over the file a symbolic link names rather than over the link. Devices and
-// pipes (/dev/stdout too) are written straight.
-bool WriteOutput(const std::string& given, const std::string& data, mode_t mode, std::ostream& err) {
-    std::string path = given;
-    struct stat info {};
-    if (lstat(given.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(given.c_str(), nullptr);
-        if (!resolved) return WriteStraight(given, data, err);
-        path = resolved;
-        free(resolved);
-    }
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return WriteStraight(path, data, err);
-    std::string temp = path + ".docpack-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
-    bool ok = WriteAll(fd, data);
-    ok = ok && fchmod(fd, mode) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        err << "docpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
-        unlink(temp.c_str());
-    }
-    return ok;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 int Usage(std::ostream& err, const std::string& message) {
     err << "docpack: " << message << " (docpack --help tells the commands)\n";
     return 2;
-}
-
-// Prints every error, then the warnings up to the limit (each group in
-// source order); true when there is no error.
-bool Report(const std::string& sourceName, const PackResult& result, std::ostream& err) {
-    size_t errors = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (d.warning) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++errors;
-    }
-    size_t warningsShown = 0;
-    for (const Diagnostic& d : result.diagnostics) {
-        if (!d.warning || warningsShown == kMaxWarningsShown) continue;
-        err << FormatDiagnostic(sourceName, d) << "\n";
-        ++warningsShown;
-    }
-    const size_t warnings = result.diagnostics.size() - errors;
-    if (warnings > warningsShown) {
-        err << "docpack: " << warnings - warningsShown << " more warnings not shown\n";
-    }
-    if (errors > 0) {
-        err << "docpack: " << errors << (errors == 1 ? " error" : " errors")
-            << " in " << sourceName << "; nothing written\n";
-    }
-    return errors == 0;
 }
 
 // Reads and checks the source for a block of at most the largest form.
@@ -282,16 +212,24 @@ bool Pack(const CommandLine& cl, const std::string& sourcePath, std::istream& in
           PackResult& result, std::ostream& err) {
     std::string source;
     if (!ReadInput(sourcePath, in, source, err)) return false;
+    // Bytes as they stand may be anything; text must be UTF-8.
+    if (const std::string kind = cl.pack.raw ? "" : NoTextKind(source); !kind.empty()) {
+        err << "docpack: " << DisplayName(sourcePath) << " is " << kind
+            << (kind.compare(0, 3, "UTF") == 0 ? ", not UTF-8: save it as UTF-8" : ", not a document source")
+            << "; nothing written\n";
+        return false;
+    }
     PackOptions pack = cl.pack;
     pack.largest = largest;
     if (IsMarkdownSource(cl, sourcePath)) {
         MarkdownOptions options = cl.markdown;
         options.colours = pack;
+        if (sourcePath != "-") options.name = sourcePath.substr(sourcePath.find_last_of('/') + 1);
         result = PackMarkdown(source, options);
     } else {
         result = PackSource(source, pack);
     }
-    return Report(DisplayName(sourcePath), result, err);
+    return Report(DisplayName(sourcePath), result.diagnostics, err);
 }
 
 // Says why a block is large: --large, a named reader of that form, or a text
@@ -315,7 +253,7 @@ void SayForm(BlockForm form, const PackResult& r, const CommandLine& cl, const s
 std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t width) {
     std::string out;
     size_t shown = 0;
-    for (size_t i = from; i < text.size() && text[i] != kCr && shown < width; ++i) {
+    for (size_t i = from; i < text.size() && text[i] != kLineEnd && shown < width; ++i) {
         const uint8_t b = text[i];
         if (b == kLinkCode) {
             while (i + 1 < text.size() && IsDigit(text[i + 1])) ++i;
@@ -334,7 +272,7 @@ std::string VisibleText(const std::vector<uint8_t>& text, size_t from, size_t wi
 std::string TitleRow(const std::vector<uint8_t>& text) {
     std::string out;
     size_t column = 1;
-    for (size_t i = 1; i < text.size() && text[i] != kCr && column < 80; ++i) {
+    for (size_t i = 1; i < text.size() && text[i] != kLineEnd && column < 80; ++i) {
         const size_t width = text[i] == kTab ? 8 : 1;
         for (size_t k = 0; k < width && column < 80; ++k, ++column) out += text[i] == kTab ? " " : cp437::Utf8(text[i]);
     }
@@ -527,17 +465,21 @@ int Extract(const CommandLine& cl, std::istream& in, std::ostream& out, std::ost
     const std::string& path = cl.operands[0];
     std::string data;
     if (!ReadInput(path, in, data, err)) return 1;
-    const std::vector<uint8_t> file(data.begin(), data.end());
-    size_t offset = 0;
+    std::vector<uint8_t> block;
     std::string why;
     std::vector<uint8_t> text;
     Colours colours;
-    if (!LocateBlock(file, offset, why) || !ReadBlock(file.data() + offset, text, colours, why)) {
+    if (!FindBlock(std::vector<uint8_t>(data.begin(), data.end()), block, why) ||
+        !ReadBlock(block.data(), text, colours, why)) {
         err << "docpack: " << DisplayName(path) << ": " << why << "\n";
         return 1;
     }
-    for (const std::string& concern : BlockConcerns(file.data() + offset)) {
+    for (const std::string& concern : BlockConcerns(block.data())) {
         err << "docpack: " << DisplayName(path) << ": warning: " << concern << "\n";
+    }
+    // The source carries no form: build chooses it by the text's size.
+    if (FormOfBlock(block.data()) == BlockForm::Large && FitsForm(text, BlockForm::Classic)) {
+        err << "docpack: note: a large block; build this with --large for the same block (its text fits a classic one)\n";
     }
     std::string source;
     if (cl.pack.raw) {
@@ -614,6 +556,7 @@ int ParseOptions(const std::vector<std::string>& args, CommandLine& cl, std::ost
             }
             (arg == "--status" ? cl.pack.status : arg == "--normal" ? cl.pack.normal : cl.pack.highlight) = colour;
             cl.colourGiven = true;
+            for (const std::string& w : ColourWarnings(arg.substr(2), text, colour, false)) cl.warnings.push_back(w);
         } else if (arg == "--raw" && !value) {
             cl.pack.raw = true;
         } else if (arg == "--large" && !value) {
@@ -682,6 +625,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
                               " itself, which the output would destroy: name another output");
     }
 
+    for (const std::string& w : cl.warnings) err << "docpack: warning: " << w << "\n";
     return command->run(cl, in, out, err);
 }
 

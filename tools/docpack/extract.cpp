@@ -1,11 +1,13 @@
 // The way back from a block to source: each byte becomes the glyph or the
-// markup that build maps to that same byte.
+// markup that build maps to that same byte, and links go by name.
 #include "extract.h"
 
+#include "extract_names.h"
 #include "host/cp437.h"
 #include "text/index.h"
 #include "text_index.h"
 #include "text_utils.h"
+#include "web_page.h"
 
 namespace docpack {
 
@@ -39,6 +41,39 @@ void AppendPlain(std::string& out, uint8_t byte) {
 
 }  // namespace
 
+namespace {
+
+// The block of either form at the place LocateBlock found in bytes.
+bool BlockAt(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& block, std::string& error) {
+    size_t offset = 0;
+    BlockForm form = BlockForm::Classic;
+    if (!LocateBlock(bytes, offset, form, error)) return false;
+    const auto from = bytes.begin() + static_cast<long>(offset);
+    block.assign(from, from + LayoutOf(form).blockSize);
+    return true;
+}
+
+}  // namespace
+
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error) {
+    if (BlockAt(file, block, error)) return true;
+    // A web page carries its reader's program packed as text, block and all.
+    std::vector<uint8_t> program;
+    std::string why;
+    switch (ReadPageProgram(std::string(file.begin(), file.end()), program, why)) {
+    case PageProgram::NotAPage: return false;
+    case PageProgram::Damaged:
+        error = "a web page whose reader cannot be unpacked: " + why;
+        return false;
+    case PageProgram::Found: break;
+    }
+    if (!BlockAt(program, block, why)) {
+        error = "the reader in this web page: " + why;
+        return false;
+    }
+    return true;
+}
+
 std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours) {
     const TextIndex index = IndexText(text);
     std::string out;
@@ -48,16 +83,26 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
         for (size_t i = 0; i < index.headerEnd; ++i) AppendPlain(out, text[i]);
         if (index.headerTerminated) out += '\n';
     }
+    // Links go by name, each target line with its anchor in front, so that
+    // lines added above a target leave its links leading to it.
+    const std::vector<std::string> names = NameLinkTargets(text, index);
     size_t nextLink = 0;
+    size_t line = 0;  // body lines begun
     for (size_t i = index.bodyStart; i < text.size(); ++i) {
+        if (line < index.lastLine && i == index.lineStarts[line] && !names[line++].empty()) {
+            out += "{#" + names[line - 1] + "}";
+        }
         const uint8_t b = text[i];
-        if (b == kCr) {
+        if (b == kLineEnd) {
             out += '\n';
         } else if (const char* markup = AttributeMarkup(b)) {
             out += markup;
         } else if (b == kLinkCode) {
             const LinkRef& link = index.links[nextLink++];
-            if (link.valid) {
+            if (LinksByName(text, link)) {
+                out += "{link #" + names[link.target - 1] + "}";
+                i += link.digits;
+            } else if (link.valid) {  // leading zeros, which a name would not build again
                 out += "{link " + std::string(text.begin() + i + 1, text.begin() + i + 1 + link.digits) + "}";
                 i += link.digits;
             } else {
@@ -74,7 +119,7 @@ std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours
     if (colours.highlight != defaults.highlight) {
         tail += "{highlight " + Hex(colours.highlight) + "}";
     }
-    if (!text.empty() && text.back() != kCr) {
+    if (!text.empty() && text.back() != kLineEnd) {
         out += tail + "{end}\n";
     } else if (!tail.empty()) {
         out += tail + "{end}\n";
@@ -90,7 +135,7 @@ bool WriteRawSource(const std::vector<uint8_t>& text, std::string& out, std::str
                     " cannot be carried by --raw (LF is a line end there); extract without --raw";
             return false;
         }
-        out += text[i] == kCr ? '\n' : static_cast<char>(text[i]);
+        out += text[i] == kLineEnd ? '\n' : static_cast<char>(text[i]);
     }
     return true;
 }

@@ -9,6 +9,10 @@
 
 namespace docpack {
 
+// The block of a file docpack made: a block, a built reader or a web page.
+// False with a reason when it holds none, or more than one.
+bool FindBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>& block, std::string& error);
+
 // The markup source of a text and its colours. Colours that differ from the
 // defaults are written as colour markup at the end, before {end}.
 std::string WriteSource(const std::vector<uint8_t>& text, const Colours& colours);

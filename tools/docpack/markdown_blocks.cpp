@@ -1,12 +1,14 @@
-// Markdown blocks and their inline text laid out as the reader's lines.
+// Markdown blocks laid out as the reader's lines, and the layout of
+// headings, paragraphs, code, rules and tables that HTML shares.
 #include "markdown_blocks.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
 #include <algorithm>
-#include <cctype>
 
+#include "markdown_html.h"
+#include "markdown_notes.h"
 #include "text_utils.h"
 
 namespace docpack::md {
@@ -14,34 +16,16 @@ namespace docpack::md {
 namespace {
 
 constexpr int kCodeIndent = 2;       // code blocks stand this much further in than text
-constexpr int kMaxCodeColumns = 80;  // the screen: code is cut, never wrapped
+constexpr int kCodeHang = 2;         // a wrapped code line's rest stands this much further in
+constexpr int kMaxCodeColumns = 80;  // the screen: code reaches past the text's width
 constexpr int kMinRoom = 20;         // nesting indents no further than this leaves
 const char kBullets[] = "\xF9-\xFA";  // ∙ - · by list depth
-
-std::string TypeName(cmark_node* node) { return cmark_node_get_type_string(node); }
+const char kTaskOpen[] = "\xB0 ";     // ░ a task to do
+const char kTaskDone[] = "\xFE ";     // ■ a task done
 
 std::string Literal(cmark_node* node) {
     const char* text = cmark_node_get_literal(node);
     return text ? text : "";
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return s;
-}
-
-// %XX escapes of a link's fragment, as browsers undo them.
-std::string PercentDecoded(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
 }
 
 Run Bytes(const std::string& bytes, SourcePos pos, Style style = Style::kPlain) {
@@ -52,27 +36,32 @@ Run Bytes(const std::string& bytes, SourcePos pos, Style style = Style::kPlain) 
 
 void Append(Run& to, const Run& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-// The visible character before the end of run, 0 when there is none.
-uint8_t LastGlyph(const Run& run) {
-    for (auto it = run.rbegin(); it != run.rend(); ++it) {
-        if (it->target < 0 && !it->lineBreak) return it->byte;
-    }
-    return 0;
-}
-
-// Tags that only style the text between them: dropping them loses nothing.
-bool IsTextTag(const std::string& html) {
-    static const char* const kTags[] = {"kbd", "b", "i", "em", "strong", "code", "sub", "sup", "span", "u",
-                                        "s", "small", "big", "mark", "a", "abbr", "cite", "q", "del", "ins",
-                                        "var", "samp", "tt"};
-    size_t start = html.size() > 1 && html[1] == '/' ? 2 : 1;
-    size_t end = start;
-    while (end < html.size() && std::isalnum(static_cast<unsigned char>(html[end]))) ++end;
-    const std::string name = Lower(html.substr(start, end - start));
-    return std::any_of(std::begin(kTags), std::end(kTags), [&](const char* t) { return name == t; });
-}
-
 }  // namespace
+
+int Anchors::Add(Heading heading) {
+    if (!heading.slug.empty()) {
+        const std::string base = heading.slug;
+        for (int k = 1; bySlug.count(heading.slug); ++k) heading.slug = base + "-" + std::to_string(k);
+        bySlug.emplace(heading.slug, static_cast<int>(all.size()));
+    }
+    all.push_back(heading);
+    return static_cast<int>(all.size()) - 1;
+}
+
+int Anchors::Find(const std::string& name) const {
+    auto found = bySlug.find(name);
+    if (found == bySlug.end()) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        found = bySlug.find(lower);
+    }
+    return found == bySlug.end() ? -1 : found->second;
+}
+
+BlockWriter::BlockWriter(const SourceText& source, std::vector<Diagnostic>& diagnostics, Anchors& anchors,
+                         const LayoutOptions& options)
+    : source_(source), chars_(source, diagnostics), sink_(diagnostics), anchors_(anchors), options_(options),
+      width_(options.width) {}
 
 // ---- Positions -------------------------------------------------------------
 
@@ -95,20 +84,25 @@ SourcePos BlockWriter::PosOf(const cmark_node* node) {
 int BlockWriter::Room() const {
     int used = 2;  // the text margin
     for (const Frame& f : frames_) used += Columns(f.used ? f.rest : f.first);
-    return std::max(1, width_ - used);
+    const int right = rightEdges_.empty() ? width_ : rightEdges_.back() - 2;
+    return std::max(1, right - used);
 }
+
+int BlockWriter::CodeLimit() const { return rightEdges_.empty() ? kMaxCodeColumns : rightEdges_.back() - 2; }
 
 void BlockWriter::PushFrame(const Run& first, const Run& rest, SourcePos pos) {
     if (Room() - Columns(first) >= kMinRoom) {
         frames_.push_back({first, rest});
         return;
     }
-    if (!toldTooDeep_) Warn(pos, "nested too deep for the width: the deeper levels are not indented further");
+    if (!toldTooDeep_) {
+        sink_.Warn("too deep", pos, "nested too deep for the width: the deeper levels are not indented further");
+    }
     toldTooDeep_ = true;
     frames_.push_back({});
 }
 
-void BlockWriter::Emit(const Run& content, SourcePos pos, int anchor, bool bare) {
+void BlockWriter::Emit(const Run& content, SourcePos pos, std::vector<int> anchors, bool bare) {
     Line line;
     if (!bare) {
         line.atoms = Bytes("  ", pos);
@@ -120,7 +114,9 @@ void BlockWriter::Emit(const Run& content, SourcePos pos, int anchor, bool bare)
     Append(line.atoms, content);
     TrimRight(line.atoms);
     line.pos = content.empty() ? pos : content.front().pos;
-    line.anchor = anchor;
+    line.anchors = std::move(anchors);
+    line.anchors.insert(line.anchors.end(), pendingAnchors_.begin(), pendingAnchors_.end());
+    pendingAnchors_.clear();
     out_->push_back(line);
     blankLast_ = false;
 }
@@ -138,7 +134,9 @@ void BlockWriter::Blank() {
 
 void BlockWriter::EmitText(const Run& text, SourcePos pos, int anchor) {
     const std::vector<Run> lines = Wrap(text, Room());
-    for (size_t i = 0; i < lines.size(); ++i) Emit(lines[i], pos, i == 0 ? anchor : -1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Emit(lines[i], pos, i == 0 && anchor >= 0 ? std::vector<int>{anchor} : std::vector<int>{});
+    }
 }
 
 // ---- Blocks -------------------------------------------------------------------
@@ -155,11 +153,12 @@ void BlockWriter::Block(cmark_node* node, bool tight) {
         case CMARK_NODE_CODE_BLOCK: return CodeBlock(node);
         case CMARK_NODE_LIST: return List(node);
         case CMARK_NODE_BLOCK_QUOTE: return Quote(node);
-        case CMARK_NODE_THEMATIC_BREAK: return ThematicBreak(node);
+        case CMARK_NODE_THEMATIC_BREAK: return RuleLine(PosOf(node));
         case CMARK_NODE_HTML_BLOCK: return HtmlBlock(node);
+        case CMARK_NODE_FOOTNOTE_DEFINITION: return;  // shown where its section ends
         default: break;
     }
-    if (TypeName(node) == "table") return TableBlock(node);
+    if (std::string(cmark_node_get_type_string(node)) == "table") return TableBlock(node);
     Children(node, tight);
 }
 
@@ -170,45 +169,103 @@ void BlockWriter::Children(cmark_node* node, bool tight) {
     }
 }
 
-void BlockWriter::Paragraph(cmark_node* node) { EmitText(InlineRun(node, Style::kPlain), PosOf(node)); }
+void BlockWriter::Paragraph(cmark_node* node) {
+    InlineContext text;
+    InlineRun(node, Style::kPlain, text);
+    ParagraphLines(text, PosOf(node));
+}
+
+void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
+    for (int anchor : text.anchors) AnchorNext(anchor);
+    const bool badges = !text.words && std::any_of(text.pictures.begin(), text.pictures.end(),
+                                                    [](const InlineContext::Picture& p) { return p.linked; });
+    if (badges) return BadgeLine(text, pos);
+    TrimBreaks(text.run);
+    // Blanks that met where something showed nothing (an empty picture) are one.
+    text.run.erase(std::unique(text.run.begin(), text.run.end(),
+                               [](const Atom& a, const Atom& b) { return a.space && b.space && a.target < 0 && b.target < 0; }),
+                   text.run.end());
+    const std::vector<Run> lines = Wrap(text.run, Room());
+    if (lines.size() == 1 && lines[0].empty()) return;  // nothing to show: its anchors go to the next line
+    for (const Run& line : lines) Emit(line, pos);
+}
+
+void BlockWriter::BadgeLine(const InlineContext& text, SourcePos pos) {
+    if (!options_.badges) return;
+    Run line;
+    for (const InlineContext::Picture& p : text.pictures) {
+        if (Columns(p.alt) == 0) continue;
+        if (!line.empty()) {
+            Append(line, Bytes(" ", p.pos));
+            line.back().space = false;  // the dot stays with the name before it
+            Append(line, Bytes("\xFA ", p.pos));
+        }
+        Run alt = p.alt;
+        for (Atom& a : alt) a.style = Style::kPlain;
+        Append(line, alt);
+    }
+    if (!line.empty()) EmitText(line, pos);
+}
 
 void BlockWriter::HeadingBlock(cmark_node* node) {
     const SourcePos pos = PosOf(node);
     const auto found = anchors_.byNode.find(node);
-    const int anchor = found == anchors_.byNode.end() ? -1 : found->second;
-    Run text = InlineRun(node, Style::kBold);
-    Restyle(text, Style::kBold);
-    const int level = cmark_node_get_heading_level(node);
+    const std::vector<int> anchors = found == anchors_.byNode.end() ? std::vector<int>{} : std::vector<int>{found->second};
+    InlineContext text;
+    text.heading = true;
+    InlineRun(node, Style::kBold, text);
+    const auto number = numbers_.find(node);
+    HeadingLines(cmark_node_get_heading_level(node), text, pos, anchors, number == numbers_.end() ? 0 : number->second);
+}
+
+void BlockWriter::HeadingLines(int level, InlineContext& text, SourcePos pos, std::vector<int> anchors, int number) {
+    anchors.insert(anchors.end(), text.anchors.begin(), text.anchors.end());
+    // Pictures alone are the heading (a logo's name); beside words they are
+    // badges, shown after it.
+    Run shown = text.run;
+    if (!text.words) {
+        for (const InlineContext::Picture& p : text.pictures) {
+            if (!shown.empty() && !p.alt.empty()) Append(shown, Bytes(" ", p.pos));
+            Append(shown, p.alt);
+        }
+    }
+    Restyle(shown, Style::kBold);
+    TrimBreaks(shown);
     const bool top = frames_.empty();
-    if (top && level == 1) return Banner(text, pos, anchor);
-    if (top && level == 2) {
-        const auto number = numbers_.find(node);
-        return SectionRule(text, pos, anchor, number == numbers_.end() ? 0 : number->second);
+    if (top && level == 1) {
+        Banner(shown, pos, anchors);
+    } else if (top && level == 2) {
+        SectionRule(shown, pos, anchors, number);
+    } else {
+        const std::vector<Run> lines = Wrap(shown, Room());
+        int widest = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            Emit(lines[i], pos, i == 0 ? anchors : std::vector<int>{});
+            widest = std::max(widest, Columns(lines[i]));
+        }
+        if (top && level == 3) Emit(Bytes(std::string(static_cast<size_t>(widest), '\xC4'), pos), pos);
     }
-    const std::vector<Run> lines = Wrap(text, Room());
-    int widest = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Emit(lines[i], pos, i == 0 ? anchor : -1);
-        widest = std::max(widest, Columns(lines[i]));
+    if (text.words && !text.pictures.empty()) {
+        Blank();
+        BadgeLine(text, pos);
     }
-    if (top && level == 3) Emit(Bytes(std::string(static_cast<size_t>(widest), '\xC4'), pos), pos);
 }
 
 // A level-1 heading: a double box from column 2 to the width, the text centred.
-void BlockWriter::Banner(const Run& text, SourcePos pos, int anchor) {
+void BlockWriter::Banner(const Run& text, SourcePos pos, const std::vector<int>& anchors) {
     const int inner = width_ - 3;
-    Emit(Bytes(" \xC9" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBB", pos), pos, anchor, true);
+    Emit(Bytes(" \xC9" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBB", pos), pos, anchors, true);
     for (const Run& line : Wrap(text, inner - 2)) {
         Run row = Bytes(" \xBA ", pos);
         Append(row, Aligned(line, inner - 2, 'c'));
         Append(row, Bytes(" \xBA", pos));
-        Emit(row, pos, -1, true);
+        Emit(row, pos, {}, true);
     }
-    Emit(Bytes(" \xC8" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBC", pos), pos, -1, true);
+    Emit(Bytes(" \xC8" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBC", pos), pos, {}, true);
 }
 
 // A level-2 heading: "══ 3 ══ Title ═════" in bold across the width.
-void BlockWriter::SectionRule(const Run& text, SourcePos pos, int anchor, int number) {
+void BlockWriter::SectionRule(const Run& text, SourcePos pos, const std::vector<int>& anchors, int number) {
     const std::string lead = number > 0 ? "\xCD\xCD " + std::to_string(number) + " \xCD\xCD " : "\xCD\xCD ";
     const int leadColumns = static_cast<int>(lead.size());
     const std::vector<Run> lines = Wrap(text, width_ - leadColumns - 4);
@@ -219,7 +276,7 @@ void BlockWriter::SectionRule(const Run& text, SourcePos pos, int anchor, int nu
             Append(row, Bytes(" " + std::string(static_cast<size_t>(width_ - Columns(row) - 1), '\xCD'), pos,
                               Style::kBold));
         }
-        Emit(row, pos, i == 0 ? anchor : -1, true);
+        Emit(row, pos, i == 0 ? anchors : std::vector<int>{}, true);
     }
 }
 
@@ -236,7 +293,6 @@ void BlockWriter::CodeBlock(cmark_node* node) {
     if (!code.empty() && code.back() == '\n') code.pop_back();
     std::vector<Run> lines;
     std::vector<SourcePos> linePos;
-    int widest = 0;
     for (size_t start = 0; start <= code.size();) {
         size_t end = code.find('\n', start);
         if (end == std::string::npos) end = code.size();
@@ -249,7 +305,7 @@ void BlockWriter::CodeBlock(cmark_node* node) {
         for (size_t piece = 0; piece <= text.size();) {
             size_t tab = text.find('\t', piece);
             if (tab == std::string::npos) tab = text.size();
-            chars_.Append(text.substr(piece, tab - piece), from, Style::kPlain, line, true);
+            chars_.Append(text.substr(piece, tab - piece), from, Style::kPlain, line, CharMapper::kCodeBlock);
             if (tab == text.size()) break;
             const size_t found = source.find('\t', from);
             if (found != std::string::npos) from = found + 1;
@@ -257,27 +313,32 @@ void BlockWriter::CodeBlock(cmark_node* node) {
                                line.empty() ? pos : line.back().pos));
             piece = tab + 1;
         }
-        widest = std::max(widest, Columns(line));
         lines.push_back(line);
         start = end + 1;
     }
-    // Code moves left, as far as the screen's edge, rather than lose columns.
+    CodeLines(lines, linePos, pos);
+}
+
+void BlockWriter::CodeLines(const std::vector<Run>& lines, const std::vector<SourcePos>& linePos, SourcePos pos) {
+    // Code moves left, as far as the screen's edge, rather than wrap; lines
+    // that would not fit even there wrap and leave the others' indent be.
     const bool top = frames_.empty();
-    const int before = top ? 0 : width_ - Room();  // the margin and the frames' prefixes
-    const int lead = std::max(0, std::min(top ? 2 + kCodeIndent : kCodeIndent, kMaxCodeColumns - before - widest));
+    // The margin and the frames' prefixes, which Emit puts in front.
+    const int before = top ? 0 : (rightEdges_.empty() ? width_ : rightEdges_.back() - 2) - Room();
+    const int limit = CodeLimit();
+    int widest = 0;
+    for (const Run& line : lines) {
+        if (before + Columns(line) <= limit) widest = std::max(widest, Columns(line));
+    }
+    const int lead = std::max(0, std::min(top ? 2 + kCodeIndent : kCodeIndent, limit - before - widest));
     for (size_t k = 0; k < lines.size(); ++k) {
-        Run& line = lines[k];
-        const int over = before + lead + Columns(line) - kMaxCodeColumns;
-        if (over > 0) {
-            const size_t keep = line.size() - static_cast<size_t>(over);
-            Warn(line[keep].pos, "a code line wider than the screen: cut after column 80 (" +
-                                     std::to_string(over) + (over == 1 ? " column" : " columns") + " lost)");
-            line.resize(keep);
+        const SourcePos at = k < linePos.size() ? linePos[k] : pos;
+        for (const Run& row : WrapCode(lines[k], limit - before - lead, kCodeHang)) {
+            Run shown = Bytes(std::string(static_cast<size_t>(lead), ' '), at);
+            for (Atom& a : shown) a.space = false;
+            Append(shown, row);
+            Emit(shown, at, {}, top);
         }
-        Run row = Bytes(std::string(static_cast<size_t>(lead), ' '), linePos[k]);
-        for (Atom& a : row) a.space = false;
-        Append(row, line);
-        Emit(row, linePos[k], -1, top);
     }
 }
 
@@ -296,193 +357,149 @@ void BlockWriter::List(cmark_node* node) {
         const SourcePos pos = PosOf(item);
         std::string mark = ordered ? std::to_string(number) + delim : std::string(1, bullet);
         mark = std::string(markWidth - mark.size(), ' ') + mark + " ";
+        // A task's box takes the bullet's place, or follows the number.
+        if (std::string(cmark_node_get_type_string(item)) == "tasklist") {
+            const char* box = cmark_gfm_extensions_get_tasklist_item_checked(item) ? kTaskDone : kTaskOpen;
+            mark = ordered ? mark + box : std::string(markWidth - 1, ' ') + box;
+        }
         if (item != cmark_node_first_child(node) && !tight) Blank();
         PushFrame(Bytes(mark, pos), Bytes(std::string(mark.size(), ' '), pos), pos);
         if (!cmark_node_first_child(item)) Emit({}, pos);
         Children(item, tight);
-        frames_.pop_back();
+        PopFrame();
     }
     --listDepth_;
 }
 
 void BlockWriter::Quote(cmark_node* node) {
+    if (const char* label = AlertLabel(node)) return Alert(node, label);
     const SourcePos pos = PosOf(node);
     PushFrame(Bytes("\xB3 ", pos), Bytes("\xB3 ", pos), pos);
     Children(node, false);
-    frames_.pop_back();
+    PopFrame();
 }
 
-void BlockWriter::ThematicBreak(cmark_node* node) {
+// An alert: its label in the top of a box around its text.
+void BlockWriter::Alert(cmark_node* node, const char* label) {
     const SourcePos pos = PosOf(node);
-    Emit(Bytes(std::string(static_cast<size_t>(Room()), '\xC4'), pos), pos);
+    DropAlertMarker(node);
+    const int right = rightEdges_.empty() ? width_ : rightEdges_.back() - 2;  // the box's right side
+    Emit(Bytes(BoxTop(label, Room()), pos), pos);
+    const size_t from = out_->size();
+    rightEdges_.push_back(right);
+    PushFrame(Bytes("\xB3 ", pos), Bytes("\xB3 ", pos), pos);
+    blankLast_ = true;  // no blank line under the top
+    Children(node, false);
+    PopFrame();
+    rightEdges_.pop_back();
+    CloseBoxSides(*out_, from, right);
+    Emit(Bytes(BoxBottom(Room()), pos), pos);
 }
+
+void BlockWriter::RuleLine(SourcePos pos) { Emit(Bytes(std::string(static_cast<size_t>(Room()), '\xC4'), pos), pos); }
 
 void BlockWriter::TableBlock(cmark_node* node) {
-    Table table;
-    table.pos = PosOf(node);
+    const SourcePos pos = PosOf(node);
     const uint16_t columns = cmark_gfm_extensions_get_table_columns(node);
     const uint8_t* align = cmark_gfm_extensions_get_table_alignments(node);
+    std::vector<char> aligns;
     for (uint16_t c = 0; c < columns; ++c) {
         const char a = align ? static_cast<char>(align[c]) : 0;
-        table.align.push_back(a == 'c' || a == 'r' ? a : 'l');
+        aligns.push_back(a == 'c' || a == 'r' ? a : 'l');
     }
+    std::vector<std::vector<InlineContext>> rows;
     for (cmark_node* row = cmark_node_first_child(node); row; row = cmark_node_next(row)) {
-        table.rows.emplace_back();
+        rows.emplace_back();
         for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
-            table.rows.back().push_back(InlineRun(cell, Style::kPlain));
+            rows.back().emplace_back();
+            rows.back().back().cell = true;
+            InlineRun(cell, Style::kPlain, rows.back().back());
+        }
+    }
+    TableLines(aligns, rows, pos);
+}
+
+void BlockWriter::TableLines(const std::vector<char>& align, std::vector<std::vector<InlineContext>>& rows,
+                             SourcePos pos) {
+    if (align.empty() || rows.empty()) return;
+    Table table;
+    table.align = align;
+    table.pos = pos;
+    // Addresses of links in cells stand after the table: a cell holds the text.
+    std::vector<std::pair<Run, Run>> addresses;
+    for (std::vector<InlineContext>& row : rows) {
+        table.rows.emplace_back();
+        for (InlineContext& cell : row) {
+            for (int anchor : cell.anchors) AnchorNext(anchor);
+            table.rows.back().push_back(cell.run);
+            addresses.insert(addresses.end(), cell.addresses.begin(), cell.addresses.end());
         }
     }
     std::vector<Run> lines;
     if (DrawTable(table, Room(), lines)) {
-        for (const Run& line : lines) Emit(line, table.pos);
-        return;
-    }
-    Warn(table.pos, "the table does not fit in " + std::to_string(Room()) +
-                        " columns even with its cells wrapped: shown as a list, one row to an item");
-    for (size_t r = 1; r < table.rows.size(); ++r) {
-        PushFrame(Bytes("\xF9 ", table.pos), Bytes("  ", table.pos), table.pos);
-        for (size_t c = 0; c < table.rows[r].size() && c < columns; ++c) {
-            Run entry = c < table.rows[0].size() ? table.rows[0][c] : Run{};
-            Restyle(entry, Style::kBold);
-            Append(entry, Bytes(": ", table.pos));
-            Append(entry, table.rows[r][c]);
-            EmitText(entry, table.pos);
+        for (const Run& line : lines) Emit(line, pos);
+    } else {
+        sink_.Warn("wide table", pos,
+                   "the table does not fit in " + std::to_string(Room()) +
+                       " columns even with its cells wrapped: shown as a list, one row to an item");
+        for (size_t r = 1; r < table.rows.size(); ++r) {
+            PushFrame(Bytes("\xF9 ", pos), Bytes("  ", pos), pos);
+            for (size_t c = 0; c < table.rows[r].size() && c < align.size(); ++c) {
+                Run entry = c < table.rows[0].size() ? table.rows[0][c] : Run{};
+                Restyle(entry, Style::kBold);
+                Append(entry, Bytes(": ", pos));
+                Append(entry, table.rows[r][c]);
+                EmitText(entry, pos);
+            }
+            PopFrame();
         }
-        frames_.pop_back();
+    }
+    for (const auto& [text, address] : addresses) {
+        Run line = text;
+        Append(line, Bytes(": ", pos));
+        Append(line, address);
+        EmitText(line, pos);
     }
 }
 
-void BlockWriter::HtmlBlock(cmark_node* node) {
-    std::string html = Literal(node);
-    // Comments and bare tags show nothing and hold nothing to show.
-    std::string text;
-    bool inTag = false;
-    for (size_t i = 0; i < html.size(); ++i) {
-        if (html.compare(i, 4, "<!--") == 0) {
-            const size_t end = html.find("-->", i + 4);
-            if (end == std::string::npos) break;
-            i = end + 2;
-        } else if (html[i] == '<') {
-            inTag = true;
-            if (html.compare(i, 4, "<img") == 0) text += "a picture ";
-        } else if (html[i] == '>') {
-            inTag = false;
-        } else if (!inTag && !std::isspace(static_cast<unsigned char>(html[i]))) {
-            text += html[i];
-        }
+void BlockWriter::HtmlBlock(cmark_node* node) { LayOutHtmlBlock(*this, Literal(node), OffsetOf(node)); }
+
+// ---- Footnotes ------------------------------------------------------------------
+
+void BlockWriter::EndSection() {
+    // A note may refer to a note of its own: that one follows it.
+    while (!notesDue_.empty()) {
+        const int number = notesDue_.front();
+        notesDue_.erase(notesDue_.begin());
+        Blank();
+        Note(number);
     }
-    if (!text.empty()) Warn(PosOf(node), "HTML is not shown: this block is left out");
 }
 
-// ---- Inline text ----------------------------------------------------------------
-
-Run BlockWriter::InlineRun(cmark_node* node, Style style) {
-    Run run;
-    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
-        Inline(child, style, run);
-    }
-    return run;
+void BlockWriter::Note(int number) {
+    cmark_node* definition = footnotes_[static_cast<size_t>(number) - 1];
+    const SourcePos pos = PosOf(definition);
+    Run mark = Bytes("[", pos);
+    mark.push_back(NoteKey(number, pos));
+    Append(mark, Bytes("] ", pos));
+    AnchorNext(noteAnchors_.at(number));
+    PushFrame(mark, Bytes(std::string(mark.size(), ' '), pos), pos);
+    if (!cmark_node_first_child(definition)) Emit({}, pos);
+    Children(definition, false);
+    PopFrame();
 }
 
-void BlockWriter::Inline(cmark_node* node, Style style, Run& out) {
-    Atom mark;
-    mark.pos = PosOf(node);
-    switch (cmark_node_get_type(node)) {
-        case CMARK_NODE_TEXT: {
-            size_t from = OffsetOf(node);
-            chars_.Append(Literal(node), from, style, out);
-            cursor_ = from;
-            return;
-        }
-        case CMARK_NODE_CODE: {
-            size_t from = OffsetOf(node);
-            chars_.Append(Literal(node), from, Style::kHighlight, out);
-            cursor_ = from;
-            return;
-        }
-        case CMARK_NODE_SOFTBREAK:
-            mark.space = true;
-            out.push_back(mark);
-            return;
-        case CMARK_NODE_LINEBREAK:
-            mark.lineBreak = true;
-            out.push_back(mark);
-            return;
-        case CMARK_NODE_EMPH: Append(out, InlineRun(node, Style::kUnderline)); return;
-        case CMARK_NODE_STRONG: Append(out, InlineRun(node, Style::kBold)); return;
-        case CMARK_NODE_LINK: return Link(node, style, out);
-        case CMARK_NODE_IMAGE: {
-            const Run alt = InlineRun(node, style);
-            Append(out, Bytes(alt.empty() ? "[picture" : "[picture: ", mark.pos, style));
-            Append(out, alt);
-            Append(out, Bytes("]", mark.pos, style));
-            return;
-        }
-        case CMARK_NODE_HTML_INLINE: return HtmlInline(node, out);
-        default: break;
+void BlockWriter::TellTotals() {
+    if (emptyAlts_ > 0) {
+        sink_.Warn("empty alt", firstEmptyAlt_,
+                   WithThousands(emptyAlts_) + (emptyAlts_ == 1 ? " picture has" : " pictures have") +
+                       " no alt text (the text in ![...] or alt=\"...\"), which the reader shows in its place: "
+                       "nothing is shown");
     }
-    if (TypeName(node) == "strikethrough") {
-        Append(out, Bytes("~~", mark.pos, style));
-        Append(out, InlineRun(node, style));
-        Append(out, Bytes("~~", mark.pos, style));
-        return;
-    }
-    Append(out, InlineRun(node, style));
+    chars_.TellScripts();
 }
 
-// A link to a heading keeps its text and becomes the reader's link when
-// that text ends in a digit label; other links show their address once.
-void BlockWriter::Link(cmark_node* node, Style style, Run& out) {
-    const SourcePos pos = PosOf(node);
-    const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
-    Append(out, InlineRun(node, style));
-    if (!url.empty() && url[0] == '#') {
-        const std::string name = PercentDecoded(url.substr(1));
-        auto found = anchors_.bySlug.find(name);
-        if (found == anchors_.bySlug.end()) found = anchors_.bySlug.find(Lower(name));
-        if (found == anchors_.bySlug.end()) {
-            Warn(pos, "a link to #" + Quoted(name) + ", which no heading has: its text is kept, without a link");
-            return;
-        }
-        const uint8_t last = LastGlyph(out);
-        if (last >= '1' && last <= '9') {
-            Atom link;
-            link.pos = pos;
-            link.target = found->second;
-            out.push_back(link);
-        }
-        return;
-    }
-    const std::string text = PlainText(node);
-    if (url.empty() || url == text || url == "mailto:" + text || url == "http://" + text ||
-        url == "https://" + text || !shownAddresses_.insert(url).second) {
-        return;
-    }
-    Atom gap;
-    gap.pos = pos;
-    gap.space = true;
-    out.push_back(gap);
-    Run address = Bytes("<", pos, Style::kPlain);
-    size_t from = source_.Text().find(url, OffsetOf(node));
-    if (from == std::string::npos) from = source_.Text().size();
-    chars_.Append(url, from, Style::kPlain, address, true);
-    Append(address, Bytes(">", pos));
-    for (Atom& a : address) a.space = false;  // an address is never broken at a blank
-    Append(out, address);
-}
-
-void BlockWriter::HtmlInline(cmark_node* node, Run& out) {
-    const std::string html = Lower(Literal(node));
-    if (html.compare(0, 4, "<!--") == 0 || html.compare(0, 2, "</") == 0 || IsTextTag(html)) return;
-    if (html.compare(0, 3, "<br") == 0) {
-        Atom mark;
-        mark.pos = PosOf(node);
-        mark.lineBreak = true;
-        out.push_back(mark);
-        return;
-    }
-    Warn(PosOf(node), "HTML is not shown: " + Quoted(Literal(node)) + " is left out");
-}
+// ---- Plain text of a node -------------------------------------------------------
 
 std::string BlockWriter::PlainText(cmark_node* node) {
     std::string text;
@@ -493,7 +510,8 @@ std::string BlockWriter::PlainText(cmark_node* node) {
             case CMARK_NODE_SOFTBREAK:
             case CMARK_NODE_LINEBREAK: text += ' '; break;
             case CMARK_NODE_HTML_INLINE:
-            case CMARK_NODE_IMAGE: break;
+            case CMARK_NODE_IMAGE:
+            case CMARK_NODE_FOOTNOTE_REFERENCE: break;
             default: text += PlainText(child);
         }
     }

@@ -2,6 +2,7 @@
 #include "markdown_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "block_writer.h"
@@ -48,10 +49,40 @@ uint8_t OffCode(Style s) {
     return s == Style::kBold ? kBoldOff : s == Style::kUnderline ? kUnderlineOff : kItalicOff;
 }
 
+// Where rows of a long address start: after a '/' or another separator
+// when one stands in the last third of the row, else at the full width.
+std::vector<size_t> AddressCuts(const Run& atoms, int width) {
+    std::vector<size_t> cuts;
+    int used = 0;
+    size_t lastSeparator = 0;  // the atom after the row's last separator
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        if (!Shows(atoms[i])) continue;
+        if (used == width) {
+            const size_t rowStart = cuts.empty() ? 0 : cuts.back();
+            const size_t at = lastSeparator > rowStart && i - lastSeparator <= static_cast<size_t>(width / 3)
+                                  ? lastSeparator : i;
+            cuts.push_back(at);
+            used = 0;
+            for (size_t k = at; k < i; ++k) used += Shows(atoms[k]) ? 1 : 0;
+        }
+        ++used;
+        if (std::strchr("/?&#-._=+", atoms[i].byte) && atoms[i].byte) lastSeparator = i + 1;
+    }
+    return cuts;
+}
+
 }  // namespace
 
 int Columns(const Run& run) {
     return static_cast<int>(std::count_if(run.begin(), run.end(), Shows));
+}
+
+void TrimBreaks(Run& run) {
+    const auto idle = [](const Atom& a) { return a.lineBreak || (Shows(a) && a.byte == ' '); };
+    size_t first = 0;
+    while (first < run.size() && idle(run[first])) ++first;
+    run.erase(run.begin(), run.begin() + static_cast<long>(first));
+    while (!run.empty() && idle(run.back())) run.pop_back();
 }
 
 void TrimRight(Run& run) {
@@ -64,12 +95,14 @@ std::vector<Run> Wrap(const Run& run, int width) {
     width = std::max(1, width);
     std::vector<Run> lines(1);
     int used = 0;
+    bool alone = false;  // the last word was an address that took rows of its own
     Run gap;
     const auto newLine = [&] {
         TrimRight(lines.back());
         lines.emplace_back();
         used = 0;
         gap.clear();
+        alone = false;
     };
     for (const Piece& piece : Pieces(run)) {
         if (piece.isBreak) {
@@ -81,20 +114,51 @@ std::vector<Run> Wrap(const Run& run, int width) {
             continue;
         }
         const int columns = Columns(piece.atoms);
-        if (used > 0 && used + Columns(gap) + columns > width) newLine();
+        const bool longAddress = columns > width && std::any_of(piece.atoms.begin(), piece.atoms.end(),
+                                                                 [](const Atom& a) { return a.address; });
+        if (used > 0 && (alone || longAddress || used + Columns(gap) + columns > width)) newLine();
         if (used > 0) {
             lines.back().insert(lines.back().end(), gap.begin(), gap.end());
             used += Columns(gap);
         }
         gap.clear();
-        for (const Atom& a : piece.atoms) {
-            if (Shows(a) && used == width) newLine();  // a word wider than the line
+        const std::vector<size_t> cuts = longAddress ? AddressCuts(piece.atoms, width) : std::vector<size_t>{};
+        size_t nextCut = 0;
+        for (size_t i = 0; i < piece.atoms.size(); ++i) {
+            const Atom& a = piece.atoms[i];
+            const bool cut = longAddress ? nextCut < cuts.size() && cuts[nextCut] == i : Shows(a) && used == width;
+            if (cut) {  // a word wider than the line
+                newLine();
+                ++nextCut;
+            }
             lines.back().push_back(a);
             if (Shows(a)) ++used;
         }
+        alone = longAddress;
     }
     TrimRight(lines.back());
     return lines;
+}
+
+std::vector<Run> WrapCode(const Run& line, int room, int hang) {
+    std::vector<Run> rows(1);
+    int used = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Atom& a = line[i];
+        if (Shows(a) && used == room - 1 && Columns(Run(line.begin() + static_cast<long>(i), line.end())) > 1) {
+            Atom arrow = a;
+            arrow.byte = 0x1A;  // →
+            arrow.style = Style::kPlain;
+            arrow.space = false;
+            rows.back().push_back(arrow);
+            rows.emplace_back(static_cast<size_t>(hang), Atom{});
+            for (Atom& blank : rows.back()) blank.pos = a.pos;
+            used = hang;
+        }
+        rows.back().push_back(a);
+        if (Shows(a)) ++used;
+    }
+    return rows;
 }
 
 int WidestWord(const Run& run) {
@@ -155,7 +219,14 @@ bool ColumnWidths(const Table& table, int room, std::vector<int>& widths) {
         widths = natural;
         return true;
     }
-    if (sum(least) > room) return false;
+    // Long words (addresses, options) are cut rather than the table lost,
+    // but no column is cut narrower than this.
+    constexpr int kLeastCut = 8;
+    while (sum(least) > room) {
+        const auto widest = std::max_element(least.begin(), least.end());
+        if (*widest <= kLeastCut) return false;
+        --*widest;
+    }
     // Columns whose text fits a fair share of the room keep it on one line;
     // the others share what is left.
     widths.assign(columns, 0);

@@ -15,10 +15,19 @@ int Columns(const Run& run);
 // Drops blanks at the end.
 void TrimRight(Run& run);
 
+// Drops hard breaks and blanks at both ends.
+void TrimBreaks(Run& run);
+
 // Lines of at most width columns: breaks at blanks (the blanks at a break
-// go) and at hard breaks; a word wider than the width is cut into pieces.
-// Text without a glyph gives one empty line.
+// go) and at hard breaks; a word wider than the width is cut into pieces,
+// and an address wider than the width stands alone on its rows. Text
+// without a glyph gives one empty line.
 std::vector<Run> Wrap(const Run& run, int width);
+
+// A code line in rows of at most room columns: each row that does not end
+// the line ends in → instead of its last column, and the rows after the
+// first are indented by hang blanks; every character is kept.
+std::vector<Run> WrapCode(const Run& line, int room, int hang);
 
 // The longest word, in columns.
 int WidestWord(const Run& run);

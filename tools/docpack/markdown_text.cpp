@@ -1,11 +1,14 @@
 // Characters of a Markdown source: code page 437 bytes, typography mapped,
-// stand-ins with a warning, source positions, and GitHub heading names.
+// emoji by name, other scripts in Latin, stand-ins with a warning, source
+// positions, and GitHub heading names.
 #include "markdown_text.h"
 
 #include <algorithm>
 
 #include "block_writer.h"
 #include "host/cp437.h"
+#include "markdown_emoji.h"
+#include "markdown_scripts.h"
 #include "text_utils.h"
 
 namespace docpack::md {
@@ -31,22 +34,17 @@ constexpr Typography kTypography[] = {
     {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x2122, "(TM)"}, {0x2044, "/"}, {0x2215, "/"},
     {0x02C6, "^"},  {0x02DC, "~"},  {0x2002, " "},  {0x2003, " "},  {0x2009, " "},
     {0x200A, " "},  {0x2005, " "},  {0x2006, " "},
+    {0x03B2, "\xE1"}, {0x03BC, "\xE6"},                              // Greek beta and mu: the glyphs of ß and µ
+    {0x2501, "\xC4"}, {0x2503, "\xB3"}, {0x250F, "\xDA"}, {0x2513, "\xBF"},  // heavy and rounded boxes as light ones
+    {0x2517, "\xC0"}, {0x251B, "\xD9"}, {0x2523, "\xC3"}, {0x252B, "\xB4"}, {0x2533, "\xC2"},
+    {0x253B, "\xC1"}, {0x254B, "\xC5"}, {0x256D, "\xDA"}, {0x256E, "\xBF"}, {0x256F, "\xD9"},
+    {0x2570, "\xC0"},
 };
-
-// Blanks no line may break at.
-bool IsNoBreakSpace(char32_t cp) { return cp == 0x00A0 || cp == 0x2007 || cp == 0x202F; }
 
 // Invisible characters: nothing is lost when they go.
 bool IsInvisible(char32_t cp) {
     return cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x2060 || cp == 0xFEFF ||
            cp == 0x00AD || (cp >= 0xFE00 && cp <= 0xFE0F);
-}
-
-const char* TypographyFor(char32_t cp) {
-    for (const Typography& t : kTypography) {
-        if (t.cp == cp) return t.bytes;
-    }
-    return nullptr;
 }
 
 // The reader's control codes, whose glyphs a document cannot show, and
@@ -57,7 +55,7 @@ char ControlStandIn(int byte) {
         case kItalicOff: return '<';
         case kTab: return 'o';
         case kUnderlineOn: case kUnderlineOff: case kBoldOff: case kBoldOn:
-        case kCr: case kLinkCode: return '?';
+        case kLineEnd: case kLinkCode: return '?';
         default: return 0;
     }
 }
@@ -73,7 +71,44 @@ std::string Shown(char32_t cp) {
     return s;
 }
 
+// The code point at text[i] and its length; U+FFFD and 1 for a byte that
+// starts no UTF-8 sequence, so every step moves on.
+char32_t CodePointAt(const std::string& text, size_t i, size_t& length) {
+    char32_t cp = 0;
+    length = DecodeUtf8(text, i, cp);
+    if (length > 0) return cp;
+    length = 1;
+    return 0xFFFD;
+}
+
+// The byte of cp when code page 437 shows it and the reader does not read
+// it as a code; -1 otherwise.
+int PlainByte(char32_t cp) {
+    const int byte = cp437::FromCodePoint(cp);
+    return byte >= 0 && !ControlStandIn(byte) ? byte : -1;
+}
+
+// A shortcode (":tada:") at text[i]: its length and the emoji's name.
+size_t MatchShortcode(const std::string& text, size_t i, const char*& name) {
+    constexpr size_t kLongestCode = 60;
+    if (text[i] != ':') return 0;
+    size_t end = i + 1;
+    while (end < text.size() && end - i <= kLongestCode && IsShortcodeChar(text[end])) ++end;
+    if (end == i + 1 || end >= text.size() || text[end] != ':') return 0;
+    name = ShortcodeEmojiName(text.substr(i + 1, end - i - 1));
+    return name ? end + 1 - i : 0;
+}
+
 }  // namespace
+
+const char* TypographyFor(char32_t cp) {
+    for (const Typography& t : kTypography) {
+        if (t.cp == cp) return t.bytes;
+    }
+    return nullptr;
+}
+
+bool IsNoBreakSpace(char32_t cp) { return cp == 0x00A0 || cp == 0x2007 || cp == 0x202F; }
 
 SourceText::SourceText(const std::string& text) : text_(text) {
     lineStarts_.push_back(0);
@@ -105,16 +140,34 @@ SourcePos SourceText::PosAt(size_t offset) const {
 SourcePos CharMapper::Locate(const std::string& utf8, size_t& from) const {
     constexpr size_t kReach = 64;  // escapes and entities stand between a literal's characters
     const std::string& text = source_.Text();
+    from = std::min(from, text.size());  // a place reckoned from an HTML block's text may run past the end
     const size_t found = text.compare(from, utf8.size(), utf8) == 0 ? from : text.find(utf8, from);
     if (found == std::string::npos || found - from > kReach) return source_.PosAt(from);
     from = found + utf8.size();
     return source_.PosAt(found);
 }
 
-void CharMapper::Append(const std::string& text, size_t& from, Style style, Run& out, bool keepBlanks) {
+void CharMapper::Append(const std::string& text, size_t& from, Style style, Run& out, Kind kind) {
+    const bool keepBlanks = kind == kCodeBlock;
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = std::max<size_t>(1, DecodeUtf8(text, i, cp));
+        // Emoji first: a digit or a heart may start a sequence.
+        const char* shortcode = nullptr;
+        const size_t codeLength = kind != kProse ? 0 : MatchShortcode(text, i, shortcode);
+        const EmojiMatch emoji = codeLength ? EmojiMatch{} : MatchEmoji(text, i);
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
+        if (codeLength > 0 || (emoji.length > 0 && (emoji.codePoints > 1 || (PlainByte(cp) < 0 && !TypographyFor(cp))))) {
+            const size_t taken = codeLength ? codeLength : emoji.length;
+            const SourcePos pos = Locate(text.substr(i, taken), from);
+            AppendMapped(std::string("[") + (shortcode ? shortcode : emoji.name) + "]", pos, style, out);
+            i += taken;
+            continue;
+        }
+        if (cp >= 0x80 && PlainByte(cp) < 0 && !TypographyFor(cp) && !IsInvisible(cp) && !IsNoBreakSpace(cp) &&
+            IsScriptLetter(cp)) {
+            Transliterate(text, i, from, style, out);
+            continue;
+        }
         const std::string utf8 = text.substr(i, length);
         i += length;
         const size_t before = from;
@@ -145,16 +198,87 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
             atom.byte = '?';  // a byte that was not UTF-8: CheckEncoding has told
         } else if (byte < 0) {
             atom.byte = '?';
-            Warn(pos, Shown(cp) + " has no code page 437 character: shown as ?");
+            sink_.Warn("no cp437 character", pos, Shown(cp) + " has no code page 437 character: shown as ?");
         } else if (const char standIn = ControlStandIn(byte)) {
             atom.byte = static_cast<uint8_t>(standIn);
-            Warn(pos, Shown(cp) + " is the glyph of byte " + std::to_string(byte) +
-                          ", a control code of the reader: shown as " + standIn);
+            sink_.Warn("control glyph", pos,
+                       Shown(cp) + " is the glyph of byte " + std::to_string(byte) +
+                           ", a control code of the reader: shown as " + standIn);
         } else {
             atom.byte = static_cast<uint8_t>(byte);
         }
         out.push_back(atom);
     }
+}
+
+void CharMapper::AppendMapped(const std::string& text, SourcePos pos, Style style, Run& out) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
+        i += length;
+        const char* typography = TypographyFor(cp);
+        std::string bytes = typography ? typography : "";
+        if (bytes.empty() && PlainByte(cp) >= 0) bytes = std::string(1, static_cast<char>(PlainByte(cp)));
+        if (bytes.empty() && cp >= 0x80) {
+            // A letter of a name ("São Tomé") or of a transliteration that
+            // ICU left as it was: its Latin letters, else '?'.
+            for (char c : ToLatin(text.substr(i - length, length))) {
+                if (c > ' ' && c < 0x7F) bytes += c;
+            }
+        }
+        if (bytes.empty()) bytes = cp == ' ' ? " " : "?";
+        for (char b : bytes) {
+            Atom atom;
+            atom.byte = static_cast<uint8_t>(b);
+            atom.style = style;
+            atom.pos = pos;
+            out.push_back(atom);  // a name's blanks do not break
+        }
+    }
+}
+
+void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out) {
+    const size_t start = i;
+    std::string script;
+    size_t letters = 0;
+    while (i < text.size()) {
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0 || PlainByte(cp) >= 0 || TypographyFor(cp) || IsInvisible(cp) || !IsScriptLetter(cp) ||
+            cp < 0x80 || (i > start && MatchEmoji(text, i).length > 0)) {
+            break;
+        }
+        ++letters;
+        if (script.empty()) script = ScriptName(cp);
+        i += length;
+    }
+    if (i == start) {  // always a step on
+        size_t length = 0;
+        CodePointAt(text, i, length);
+        i += length;
+    }
+    const std::string run = text.substr(start, i - start);
+    const SourcePos pos = Locate(run, from);
+    const std::string latin = ToLatin(run);
+    AppendMapped(latin, pos, style, out);
+    if (script.empty()) script = "other";
+    auto tally = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == script; });
+    if (tally == scripts_.end()) {
+        scripts_.push_back({script, {0, pos, run, latin}});
+        tally = scripts_.end() - 1;
+    }
+    tally->second.letters += letters;
+}
+
+void CharMapper::TellScripts() {
+    for (const auto& [script, tally] : scripts_) {
+        sink_.Warn("script " + script, tally.first,
+                   WithThousands(tally.letters) + " " + script + (tally.letters == 1 ? " letter has" : " letters have") +
+                       " no code page 437 character: written " +
+                       (script == "Latin" ? "without their marks" : "in Latin letters") + ", as " +
+                       Quoted(tally.example) + " -> " + Quoted(tally.latin));
+    }
+    scripts_.clear();
 }
 
 void CharMapper::AppendBytes(const std::string& bytes, SourcePos pos, Style style, Run& out) {
@@ -178,7 +302,7 @@ void CharMapper::CheckEncoding() {
             continue;
         }
         const uint8_t b = static_cast<uint8_t>(text[i]);
-        Warn(source_.PosAt(i), "byte 0x" + Hex(b) +
+        sink_.Warn("not UTF-8", source_.PosAt(i), "byte 0x" + Hex(b) +
                                    (b == 0 ? " is no character: shown as ?"
                                            : " is not UTF-8: shown as ?; save the source as UTF-8"));
         ++i;
@@ -188,8 +312,8 @@ void CharMapper::CheckEncoding() {
 std::string Slug(const std::string& text) {
     std::string slug;
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const size_t length = std::max<size_t>(1, DecodeUtf8(text, i, cp));
+        size_t length = 0;
+        const char32_t cp = CodePointAt(text, i, length);
         const std::string utf8 = text.substr(i, length);
         i += length;
         if (cp >= 'A' && cp <= 'Z') {

@@ -22,6 +22,9 @@ struct Atom {
     int target = -1;         // >= 0: a link code to the line of anchor `target`
     bool space = false;      // a blank where a line may break
     bool lineBreak = false;  // a hard line break: ends the line, shows nothing
+    bool address = false;    // of an address: one longer than a line stands alone on its rows
+    bool key = false;        // a label's digit, chosen when the lines are numbered
+    int keyGroup = -1;       // >= 0: a key that shows the digit of every other key of its group
 };
 using Run = std::vector<Atom>;
 
@@ -42,33 +45,54 @@ private:
 };
 
 // Turns UTF-8 text into atoms, finding each character's place in the
-// source from a cursor that only moves forward.
+// source from a cursor that only moves forward: code page 437 as it is,
+// typography mapped, emoji and shortcodes named in brackets, other scripts
+// in Latin letters (told once per script), '?' with a warning for the rest.
 class CharMapper {
 public:
     CharMapper(const SourceText& source, std::vector<Diagnostic>& diagnostics)
-        : source_(source), diagnostics_(diagnostics) {}
+        : source_(source), sink_(diagnostics) {}
 
     // Appends text found in the source at or after offset `from`, which
-    // moves past what was found. Blanks become breakable spaces unless
-    // `keepBlanks` (code blocks).
-    void Append(const std::string& text, size_t& from, Style style, Run& out, bool keepBlanks = false);
+    // moves past what was found. In prose blanks are breakable spaces and
+    // shortcodes emoji; code has no shortcodes, and a code block's blanks
+    // are kept as they stand.
+    enum Kind { kProse, kInlineCode, kCodeBlock };
+    void Append(const std::string& text, size_t& from, Style style, Run& out, Kind kind = kProse);
     // Text made by the layout (rules, labels): ASCII or code page 437 bytes
     // as they stand, placed at pos.
     static void AppendBytes(const std::string& bytes, SourcePos pos, Style style, Run& out);
 
     // Warnings for the invalid UTF-8 bytes of the whole source.
     void CheckEncoding();
+    // One warning per script transliterated, at its first letter, with the
+    // count; the tally starts again.
+    void TellScripts();
 
 private:
-    void Warn(SourcePos pos, std::string message) {
-        diagnostics_.push_back({pos, true, std::move(message)});
-    }
+    struct ScriptTally {
+        size_t letters = 0;
+        SourcePos first;
+        std::string example, latin;  // the first run and what it became
+    };
+
     // The position of cp's encoding at or after from, within a short reach.
     SourcePos Locate(const std::string& utf8, size_t& from) const;
+    // A stand-in's or a transliteration's characters, at pos.
+    void AppendMapped(const std::string& text, SourcePos pos, Style style, Run& out);
+    // The letters from text[i] on that have no code page 437 byte, in Latin; i moves past them.
+    void Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out);
 
     const SourceText& source_;
-    std::vector<Diagnostic>& diagnostics_;
+    DiagnosticSink sink_;
+    std::vector<std::pair<std::string, ScriptTally>> scripts_;  // in the order first met
 };
+
+// The bytes that stand for typography code page 437 lacks (quotes, dashes,
+// an ellipsis, arrows and signs); nullptr for any other code point.
+const char* TypographyFor(char32_t cp);
+// Blanks no line may break at.
+bool IsNoBreakSpace(char32_t cp);
 
 // The GitHub name of a heading's anchor, from its plain text (before the
 // -1, -2 that tell equal headings apart).

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "host/cp437.h"
+#include "markdown_text.h"
+#include "markup_lint.h"
 #include "text_index.h"
 #include "text_utils.h"
 
@@ -50,7 +52,7 @@ constexpr ControlGlyph kControlGlyphs[] = {
     {kItalicOff, "the italic-off code", "write {/i} to end italics", true},
     {kLinkCode, "the link code", "write {link N} or {link #name} for a link", true},
     {kTab, "a tab", "type a tab character for one", false},
-    {kCr, "a line end", "end the line instead", false},
+    {kLineEnd, "a line end", "end the line instead", false},
 };
 
 const ControlGlyph* FindControlGlyph(uint8_t byte) {
@@ -99,18 +101,22 @@ public:
 
 private:
     void Error(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, false, std::move(message)});
+        DiagnosticSink(result_.diagnostics).Error("", pos, std::move(message));
     }
-    void Warning(SourcePos pos, std::string message) {
-        result_.diagnostics.push_back({pos, true, std::move(message)});
+    // Without a kind the message is its own kind.
+    void Warning(SourcePos pos, std::string message, std::string kind = "") {
+        DiagnosticSink(result_.diagnostics).Warn(std::move(kind), pos, std::move(message));
     }
 
     void Emit(uint8_t byte, SourcePos pos) {
         items_.push_back({byte, pos, -1});
-        if (byte == kCr) lineEnded_ = true;
+        if (byte == kLineEnd) lineEnded_ = true;
+        if (byte != ' ' && byte != kTab) lineHasText_ = true;
     }
     void EmitLineEnd(SourcePos pos) {
-        Emit(kCr, pos);
+        lint_.LineEnd(!lineHasText_);
+        Emit(kLineEnd, pos);
+        lineHasText_ = false;
         ++line_;
         column_ = 1;
     }
@@ -127,7 +133,7 @@ private:
             if (b == '\n' || (b == '\r' && i + 1 < src_.size() && src_[i + 1] == '\n')) {
                 if (b == '\r') ++i;
                 EmitLineEnd(pos);
-            } else if (b == kCr) {
+            } else if (b == kLineEnd) {
                 EmitLineEnd(pos);
             } else {
                 Emit(b, pos);
@@ -169,10 +175,18 @@ private:
                 ++column_;
             }
         }
+        lint_.TextEnds();
     }
 
     void EmitGlyph(char32_t cp, SourcePos pos) {
+        // Typography code page 437 lacks becomes what Markdown makes of it:
+        // straight quotes, hyphens, three dots, a blank for a no-break space.
+        if (md::IsNoBreakSpace(cp)) return Emit(' ', pos);
         const int byte = cp437::FromCodePoint(cp);
+        if (const char* bytes = byte < 0 ? md::TypographyFor(cp) : nullptr) {
+            for (const char* b = bytes; *b; ++b) Emit(static_cast<uint8_t>(*b), pos);
+            return;
+        }
         if (byte < 0 && (cp < 0x20 || cp == 0x7F)) {
             // A control byte in the file, not a character typed: named as the byte it is.
             Error(pos, "byte 0x" + Hex(static_cast<unsigned>(cp)) + " (" + CodePointName(cp) +
@@ -243,6 +257,8 @@ private:
                 return;
             }
             Emit(a->second, pos);
+            if (body[0] == '/') lint_.Close(body[1], pos);
+            else lint_.Open(body[0], pos);
         } else if (body.size() == 3 && body[0] == 'x' && HexValue(body[1]) >= 0 &&
                    HexValue(body[2]) >= 0) {
             Emit(static_cast<uint8_t>(HexValue(body[1]) * 16 + HexValue(body[2])), pos);
@@ -314,13 +330,14 @@ private:
             return;
         }
         slot = value;
+        for (const std::string& w : ColourWarnings(word, arg, value, true)) Warning(pos, w, "colour");
     }
 
     // ---- After the whole source is read ------------------------------------
 
     void Resolve() {
-        if (!options_.raw && !ended_ && !items_.empty() && items_.back().byte != kCr) {
-            items_.push_back({kCr, {line_, column_}, -1});  // the missing final line end
+        if (!options_.raw && !ended_ && !items_.empty() && items_.back().byte != kLineEnd) {
+            items_.push_back({kLineEnd, {line_, column_}, -1});  // the missing final line end
         }
         const bool header = !items_.empty() && IsHeaderByte(items_.front().byte);
         // Body line of every item (0: the header): line ends counted before it.
@@ -331,7 +348,7 @@ private:
             lineOf[k] = header ? lineEnds : lineEnds + 1;
             if (k == items_.size() || items_[k].link >= 0) continue;
             bytes.push_back(items_[k].byte);
-            if (items_[k].byte == kCr) ++lineEnds;
+            if (items_[k].byte == kLineEnd) ++lineEnds;
         }
         ResolveAnchors(header, lineOf);
         ResolveLinks(lineOf, IndexText(bytes).lastLine);
@@ -439,7 +456,7 @@ private:
             size_t seen = 0;
             size_t over = index.lineStarts.back();  // the unterminated last line
             for (size_t i = index.bodyStart; i < text.size(); ++i) {
-                if (text[i] == kCr && ++seen == limits.maxLineEnds + 1u) {
+                if (text[i] == kLineEnd && ++seen == limits.maxLineEnds + 1u) {
                     over = i;
                     break;
                 }
@@ -469,11 +486,11 @@ private:
             }
         }
         CheckBodyWidths(text, index, at);
-        if (index.menuPicks.size() == static_cast<size_t>(kMaxMenuPicks)) {
+        if (index.menuPicks.size() == static_cast<size_t>(kMenuPickSize)) {
             size_t inPickLines = 0;
             for (const LinkRef& link : index.links) {
                 if (BodyLineAt(index, link.position) > kMenuPickLines) break;
-                if (++inPickLines == kMaxMenuPicks + 1) {
+                if (++inPickLines == kMenuPickSize + 1) {
                     Warning(at(link.position),
                             "a tenth link code in body lines 1-99: it works as a link, but only "
                             "the first nine are menu picks (Alt-1..Alt-9)");
@@ -500,7 +517,7 @@ private:
         bool warned = false;
         for (size_t i = index.bodyStart; i < text.size(); ++i) {
             const uint8_t b = text[i];
-            if (b == kCr) {
+            if (b == kLineEnd) {
                 width = 0;
                 warned = false;
                 continue;
@@ -525,6 +542,8 @@ private:
     int column_ = 1;
     bool ended_ = false;
     bool lineEnded_ = false;  // a CR is among the items: the header line is over
+    bool lineHasText_ = false;  // the line being read holds more than blanks and tabs
+    AttributeLint lint_{result_.diagnostics};
     std::vector<Item> items_;
     std::vector<PendingLink> links_;
     std::vector<PendingAnchor> anchors_;

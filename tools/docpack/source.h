@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "block_writer.h"
+#include "diagnostics.h"
 
 namespace docpack {
-
-struct SourcePos {
-    int line = 1;
-    int column = 1;  // characters (code points) from 1; bytes with --raw
-};
-
-struct Diagnostic {
-    SourcePos pos;
-    bool warning = false;
-    std::string message;
-};
 
 struct PackOptions {
     bool raw = false;
@@ -44,8 +34,5 @@ struct PackResult {
     std::vector<Diagnostic> diagnostics;  // in source order
     bool HasErrors() const;
 };
-
-// "NAME:LINE:COLUMN: error: message" (or "warning:").
-std::string FormatDiagnostic(const std::string& sourceName, const Diagnostic& d);
 
 }  // namespace docpack

@@ -10,7 +10,7 @@ TextIndex IndexText(const std::vector<uint8_t>& text) {
     size_t p = 0;
     if (!text.empty() && IsHeaderByte(text[0])) {
         index.hasHeader = true;
-        while (p < text.size() && text[p] != kCr) ++p;
+        while (p < text.size() && text[p] != kLineEnd) ++p;
         index.headerTerminated = p < text.size();
         index.headerEnd = p;
         if (p < text.size()) ++p;
@@ -18,7 +18,7 @@ TextIndex IndexText(const std::vector<uint8_t>& text) {
     index.bodyStart = p;
     index.lineStarts.push_back(p);
     for (size_t j = p; j < text.size(); ++j) {
-        if (text[j] == kCr) {
+        if (text[j] == kLineEnd) {
             ++index.bodyLineEnds;
             if (j + 1 < text.size()) index.lineStarts.push_back(j + 1);
         }

@@ -53,7 +53,7 @@ std::string PageTitle(const std::vector<uint8_t>& text) {
     const TextIndex index = IndexText(text);
     std::string title;
     if (index.hasHeader) {
-        for (size_t i = 1; i < text.size() && text[i] != kCr; ++i)
+        for (size_t i = 1; i < text.size() && text[i] != kLineEnd; ++i)
             title += text[i] == kTab ? std::string(" ") : cp437::Utf8(text[i]);
     }
     const size_t first = title.find_first_not_of(' ');
@@ -98,6 +98,13 @@ bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block,
     page = basePage.substr(0, titleFrom) + PageTitle(text) + basePage.substr(titleTo, programFrom - titleTo) +
            pagedata::Pack(program.data(), program.size()) + basePage.substr(programTo);
     return true;
+}
+
+PageProgram ReadPageProgram(const std::string& page, std::vector<uint8_t>& program, std::string& error) {
+    size_t from = 0, to = 0;
+    if (!FindElement(page, kProgramStart, kElementEnd, from, to)) return PageProgram::NotAPage;
+    if (!pagedata::Unpack(page.substr(from, to - from), program, error)) return PageProgram::Damaged;
+    return PageProgram::Found;
 }
 
 std::string WebBasePage(BlockForm form) {

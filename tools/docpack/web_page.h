@@ -16,6 +16,11 @@ namespace docpack {
 bool MakeWebPage(const std::string& basePage, const std::vector<uint8_t>& block, std::string& page,
                  std::string& error);
 
+// The program a web page carries, unpacked: NotAPage when the page holds no
+// program element, Damaged (with a reason) when it cannot be unpacked.
+enum class PageProgram { Found, NotAPage, Damaged };
+PageProgram ReadPageProgram(const std::string& page, std::vector<uint8_t>& program, std::string& error);
+
 // The base page of the block form this docpack was built with; empty when it
 // was built without the web reader.
 std::string WebBasePage(BlockForm form = BlockForm::Classic);

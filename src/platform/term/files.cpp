@@ -352,11 +352,17 @@ bool FileTable::OpenPrinter(File& file) {
     return file.fd >= 0;
 }
 
+void FileTable::EscTaken() {
+    for (File& file : files_)
+        if (file.open && file.printer) file.escTaken = true;
+}
+
 uint16_t FileTable::Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
     written = 0;
     File* file = Find(handle);
     if (!file) return kInvalidHandle;
     if (file->fd < 0) return kAccessDenied;
+    file->escTaken = false;  // the job goes on
     if (file->cancelled || file->failed) return kWriteFault;  // the job is ending: nothing more goes out
     switch (WriteWatched(file->fd, bytes, count, written, watch)) {
     case WriteEnd::Done: return 0;
@@ -380,7 +386,10 @@ uint16_t FileTable::Close(uint16_t handle) {
     int fd = file->fd;
     file->fd = -1;
     ForgetExport(fd);
+    // A refused write fails the job whatever came after it (its own Esc);
+    // a job that gave way to an Esc is no failure and waits for nothing.
     bool failed = file->failed || (fd >= 0 && close(fd) != 0);
+    if (file->escTaken || failed) file->cancelled = true;
     if (file->child > 0 && !file->cancelled) {
         // The job is done when the command is: its status says how it went.
         int status = 0;
@@ -388,10 +397,8 @@ uint16_t FileTable::Close(uint16_t handle) {
         else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
         file->child = -1;
     }
-    bool cancelled = file->cancelled;
-    if ((failed || cancelled) && watch.dropKeys) watch.dropKeys();  // typed for the job, or its Esc
+    if ((failed || file->cancelled) && watch.dropKeys) watch.dropKeys();  // typed for the job, or its Esc
     Shut(*file);
-    if (cancelled) return 0;
     return failed ? kWriteFault : 0;
 }
 

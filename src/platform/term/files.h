@@ -51,6 +51,9 @@ public:
     uint16_t Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written);
     uint16_t Close(uint16_t handle);
     bool IsDevice(uint16_t handle) const;
+    // The program took an Esc: a printer job that writes nothing more before
+    // its close was cancelled, and its close does not wait for its command.
+    void EscTaken();
     const PrinterTarget& Printer() const { return printer_; }
     // The file holding what the printer commands wrote, for the caller to
     // show and close; -1 when no command ran.
@@ -69,6 +72,7 @@ private:
         pid_t child = -1;  // the printer command reading fd
         bool cancelled = false;  // a write gave way to an Esc: the close does not wait for the command
         bool failed = false;     // the printer refused a write: nothing more is sent
+        bool escTaken = false;   // an Esc was read since the last write
     };
 
     File* Find(uint16_t handle);

@@ -49,9 +49,10 @@ uint8_t AltScanCode(wint_t c) {
 }
 
 bool PlainFromCharacter(wint_t c, PcKey& key) {
-    int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
-    if (byte < 0 || byte > 255 || (c >= 128 && (byte < 32 || byte == 127))) return false;
-    if (byte == 127) byte = 8;  // DEL is Backspace
+    if (c == kDel) c = 8;  // Backspace; a pasted glyph of byte 127 stays that byte
+    const int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
+    // The glyph of a control code (☺ is 1, ♪ 13) types no control.
+    if (byte < 0 || byte > 255 || (c >= 128 && byte < 32)) return false;
     key.code = static_cast<uint8_t>(byte);
     key.extended = false;
     return true;

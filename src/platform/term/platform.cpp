@@ -99,6 +99,7 @@ uint16_t WaitKey() {
     }
     uint8_t code = t.keys.front();
     t.keys.pop_front();
+    if (code == 27 && t.files) t.files->EscTaken();
     if (code != 0 || t.keys.empty()) return code;
     uint8_t scan = t.keys.front();
     t.keys.pop_front();
