@@ -67,6 +67,7 @@ const DecodeCase kCases[] = {
     {"Alt with a key the PC has no Alt key for: dropped whole", {U"\033!x\033 y"}, "120 121"},
     {"Alt with characters beyond ASCII: dropped whole", {U"\033\u00e9x\033\u00fcy\033\u20acz"}, "120 121 122"},
     {"Alt with Ctrl-C or Ctrl-Z", {U"\033\003\033\032"}, "break suspend"},
+    {"Esc, then an 8-bit CSI key", {U"\033\u009bA"}, "27 0:72"},
     {"Alt-[ and Alt-]", {U"\033[", kPause, U"\033]"}, "0:26 0:27"},
     {"Alt-O and Alt-P", {U"\033O", kPause, U"\033P"}, "0:24 0:25"},
     {"Alt-_ and Alt-^: no such keys", {U"\033_", kPause, U"\033^", kPause, U"x"}, "120"},

@@ -149,6 +149,10 @@ void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
     // a string's end the key is typed.
     Reset();
     if (!loneEsc) return FeedGround(c, out);
+    if (c >= 0x80 && c <= 0x9F) {  // a C1 control starts anew, as Esc would: this Esc was the key
+        EmitKey(out, kEsc, false);
+        return FeedGround(c, out);
+    }
     if (uint8_t scan = AltScanCode(c)) return EmitKey(out, scan, true);
     if (c == kCtrlC) return Emit(out, KeyEvent::Break);
     if (c == kSub) return Emit(out, KeyEvent::Suspend);
