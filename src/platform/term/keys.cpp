@@ -227,11 +227,14 @@ bool KeyReader::NextCharacter(wint_t& c) {
 
 KeyEvent KeyReader::Take(PcKey& key) {
     long deadline = -1;  // when what is pending expires; a signal may end a wait early
+    bool drainedNow = false;  // a read of this call took all there was
+    drained_ = false;
     for (;;) {
         if (!ready_.empty()) {
             DecodedKey next = ready_.front();
             ready_.pop_front();
             key = next.key;
+            drained_ = drainedNow;
             return next.event;
         }
         wint_t c = 0;
@@ -241,6 +244,12 @@ KeyEvent KeyReader::Take(PcKey& key) {
             continue;
         }
         const int wait = decoder_.WaitMs();
+        // A read that took less than it could took all there was: with no
+        // sequence under way there is nothing to look for now.
+        if (wait == 0 && drainedNow) {
+            drained_ = true;
+            return KeyEvent::None;
+        }
         int timeout = 0;
         if (wait > 0) {
             const long now = NowMs();
@@ -250,11 +259,14 @@ KeyEvent KeyReader::Take(PcKey& key) {
             deadline = -1;
         }
         pollfd in = {fd_, POLLIN, 0};
-        const int n = poll(&in, 1, timeout);
+        const int n = readable_ ? 1 : poll(&in, 1, timeout);
+        if (readable_) in.revents = POLLIN;
+        readable_ = false;
         if (n > 0 && (in.revents & POLLIN)) {
             const ssize_t got = read(fd_, bytes_ + end_, sizeof bytes_ - end_);
             if (got > 0) {
                 end_ += static_cast<size_t>(got);
+                drainedNow = end_ < sizeof bytes_;
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
@@ -268,6 +280,13 @@ KeyEvent KeyReader::Take(PcKey& key) {
             deadline = -1;
         }
     }
+}
+
+bool KeyReader::Drained() const { return drained_ && ready_.empty() && start_ == end_ && decoder_.WaitMs() == 0; }
+
+void KeyReader::Woke(bool readable) {
+    readable_ = readable;
+    drained_ = false;
 }
 
 }  // namespace term

@@ -22,6 +22,12 @@ public:
     // Takes the next key that has arrived, without waiting for one; only the
     // rest of a sequence under way is waited for (kEscapeDelay, kSequenceDelay).
     KeyEvent Take(PcKey& key);
+    // The last Take read all the terminal had and it is all taken: until a
+    // wait wakes (Woke), a Take would find nothing.
+    bool Drained() const;
+    // A wait woke; readable: it saw input, which the next Take reads without
+    // looking first.
+    void Woke(bool readable);
 
 private:
     bool NextCharacter(wint_t& c);  // from what was read; false when that is used up
@@ -33,6 +39,8 @@ private:
     size_t start_ = 0, end_ = 0;
     mbstate_t state_ = {};  // a character cut between two reads
     bool cut_ = false;      // state_ holds the start of one
+    bool readable_ = false;  // a wait saw input
+    bool drained_ = false;   // the last Take read all there was
 };
 
 // The xterm-style sequences of every key the reader knows.

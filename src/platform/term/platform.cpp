@@ -93,7 +93,8 @@ uint16_t WaitKey() {
     term::Terminal& t = TheTerminal();
     t.idleKeyTests = 0;
     for (;;) {
-        if (t.keys.empty()) term::GatherKeys(t);
+        // Right after a read that took all there was, only a wait finds more.
+        if (t.keys.empty() && !t.keyReader.Drained()) term::GatherKeys(t);
         if (!t.keys.empty()) break;
         term::WaitForInput(t, -1);
     }

@@ -394,6 +394,7 @@ void WaitForInput(Terminal& t, int timeoutMs) {
     if (n < 0 && errno != EINTR) TerminalClosed();
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalClosed();
     if (n > 0 && (fds[1].revents & POLLIN)) DrainWakePipe();
+    t.keyReader.Woke(n > 0 && (fds[0].revents & POLLIN));
 }
 
 }  // namespace term
