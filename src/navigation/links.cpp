@@ -61,6 +61,20 @@ void FollowDigitLink(const DocumentIndex& index, ViewerState& state, uint8_t key
     }
 }
 
+void FollowLinkAt(const DocumentIndex& index, ViewerState& state, uint8_t column, uint8_t row) {
+    const uint16_t line = static_cast<uint16_t>(TopLine(state) + row - kFirstTextRow);
+    if (line > index.LastLine) return;
+    const DrawnCell cell = CellOfColumn(index, index.LineTable[line], column);
+    uint16_t link = cell.link;
+    const uint8_t c = TextAt(index, cell.pos);
+    if (c >= '1' && c <= '9') {
+        uint16_t p = static_cast<uint16_t>(cell.pos + 1);
+        while (IsAttributeCode(TextAt(index, p))) ++p;
+        if (TextAt(index, p) == kLinkCode) link = p;
+    }
+    if (link != 0) JumpToLine(index, state, link);
+}
+
 void GoToMenuPick(const DocumentIndex& index, ViewerState& state, uint8_t n) {
     const uint8_t count = index.MenuPickCount;
     if (count == 0) return;

@@ -42,6 +42,18 @@ void RedrawPage(const DocumentIndex& index, ViewerState& state);
 // Shows the page whose top line is topLine: DrawPos, BottomLine, RedrawPage.
 void ShowPageFrom(const DocumentIndex& index, ViewerState& state, uint16_t topLine);
 
+// What the renderer draws at one cell of a text row: the text position of
+// the character there (0: a tab's blank or the row's fill), and the link
+// code whose text holds the cell (0: none). A link's text is what the row
+// shows after its link code, up to the next attribute code, the next link
+// code or the line's end.
+struct DrawnCell {
+    uint16_t pos;
+    uint16_t link;
+};
+// column 1 .. 80 of the row that shows the line starting at lineStart.
+DrawnCell CellOfColumn(const DocumentIndex& index, uint16_t lineStart, uint8_t column);
+
 enum class ScrollDirection : uint8_t { ContentsUp, ContentsDown };
 // Moves rows 2 .. 24 by one; the vacated row is blank in CurrentAttr.
 void ScrollRows(ScrollDirection direction);

@@ -70,6 +70,12 @@ bool PollKey(bool polling);
 uint16_t WaitKey();
 // Waits without reading the keyboard.
 void PauseMs(uint16_t milliseconds);
+// A click of the pointer comes as the extended key with this scan code, which
+// no PC key has, so that it waits in line with the keys typed.
+constexpr uint8_t kPointerScanCode = 255;
+// The screen cell of the click the latest WaitKey gave: column low, row
+// high, both 1-based; 0 when that key was no click.
+uint16_t PointerCell();
 
 // ---- Raw files -----------------------------------------------------------------
 // Each returns a DOS error code, 0 for success. Names are NUL-terminated; the

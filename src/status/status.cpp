@@ -3,6 +3,7 @@
 #include "status/status.h"
 
 #include "common/console_text.h"
+#include "common/keys.h"
 #include "common/number.h"
 #include "common/program.h"
 #include "runtime/runtime.h"
@@ -23,7 +24,40 @@ constexpr bool kFiveDigitLines = kMostLineEnds + kStatusRow >= kFiveDigits;
 constexpr uint8_t kPrintHintColumn = 9;
 constexpr uint8_t kStatusIndent = 17;
 
+// The words of the status line that a click stands for as keys: their first
+// and last columns in the line DrawStatusLine writes. "<P>rint" is there only
+// when printing is offered, and P does nothing otherwise.
+struct StatusWord {
+    uint8_t first;
+    uint8_t last;
+    uint8_t code;
+    bool extended;
+};
+const StatusWord kStatusWords[] = {
+    {9, 15, 'P', false},         // <P>rint
+    {18, 23, 'F', false},        // <F>ind
+    {26, 33, 'R', false},        // <R>epeat
+    {36, 43, kScanF1, true},     // F1: Help
+    {46, 46, kScanUp, true},     // the up arrow
+    {48, 48, kScanDown, true},   // the down arrow
+    {50, 53, kScanPgUp, true},   // PgUp
+    {55, 56, kScanPgDn, true},   // Dn
+    {58, 59, kScanHome, true},   // Hm
+    {61, 63, kScanEnd, true},    // End
+    {66, 74, kEscKey, false},    // Esc: quit
+};
+
 }  // namespace
+
+uint8_t StatusKeyAt(uint8_t column, bool& extended) {
+    for (const StatusWord& word : kStatusWords) {
+        if (column >= word.first && column <= word.last) {
+            extended = word.extended;
+            return word.code;
+        }
+    }
+    return 0;
+}
 
 uint8_t GetKey() {
     const uint8_t code = ReadKey();

@@ -18,6 +18,10 @@ uint8_t GetKey();
 // The key-help text of row 25 (columns 1 .. 79), "<P>rint, " among it when
 // the document allows printing.
 void DrawStatusLine(const DocumentIndex& index);
+// The key a click at column (1 .. 80) of the status row stands for, as the
+// word there names it ("<F>ind", "PgUp", "Esc: quit", ...): the key's code,
+// with extended set for a scan code; 0 where no word is.
+uint8_t StatusKeyAt(uint8_t column, bool& extended);
 // " More.." / " End   " and BottomLine on row 25; CurrentAttr is kept.
 void ShowPosition(const DocumentIndex& index, const ViewerState& state);
 // text and a blank at column 1 of row 25 in black on bright white for two

@@ -28,6 +28,7 @@ ViewerState theViewer;
 
 constexpr uint8_t kTitleTabWidth = 8;
 
+
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
 
@@ -79,16 +80,18 @@ void Print(ViewerState& s, uint8_t) {
     DrawStatusLine(theIndex);
 }
 
+void Point(ViewerState& s, uint8_t) { HandleClick(theIndex, s); }
+
 // ---- Key tables ------------------------------------------------------------------
 // Looked up by the upper-cased code: other PC keys whose codes upper-case to
 // one of these (Alt-D, Alt-F9, Shift-F5, ...) act the same on purpose.
 
 // What a key runs: an index into kActions; an entry of the tables is 2 bytes.
 enum Action : uint8_t { kMoveDown, kMoveUp, kPageDown, kPageUp, kGoHome, kGoEnd, kHelp, kMenuPick,
-                        kDigitLink, kSearch, kQuit, kPrint };
+                        kDigitLink, kSearch, kQuit, kPrint, kPoint };
 
-void (*const kActions[])(ViewerState&, uint8_t) = {MoveDown, MoveUp, PageDown, PageUp, GoHome, GoEnd,
-                                                   Help,     MenuPick, DigitLink, Search, Quit, Print};
+void (*const kActions[])(ViewerState&, uint8_t) = {MoveDown, MoveUp,   PageDown,  PageUp, GoHome, GoEnd, Help,
+                                                   MenuPick, DigitLink, Search,   Quit,   Print,  Point};
 
 struct KeyBinding {
     uint8_t code;
@@ -120,6 +123,7 @@ const KeyBinding kNavigationTable[] = {
     Bind(Alt(4), kMenuPick, 4), Bind(Alt(5), kMenuPick, 5), Bind(Alt(6), kMenuPick, 6),
     Bind(Alt(7), kMenuPick, 7), Bind(Alt(8), kMenuPick, 8), Bind(Alt(9), kMenuPick, 9),
     Bind(kScanAlt0, kMenuPick, 0),
+    Bind(kPointerScanCode, kPoint),  // last: the keys above are found without passing it
 };
 
 // Plain keys other than Space; the second group are the keys terminal users
@@ -145,7 +149,8 @@ constexpr uint8_t CountOf(const KeyBinding (&)[N]) {
     return static_cast<uint8_t>(N);
 }
 
-void HandleKey(ViewerState& s) {
+// Inline in the key loop; HandleKey is the same for a click's word.
+[[gnu::always_inline]] inline void RunKey(ViewerState& s) {
     const bool navigation = Program.ExtendedKey || s.CurrentKey == kSpaceKey;
     const KeyBinding* binding = navigation ? FindBinding(kNavigationTable, CountOf(kNavigationTable), s.CurrentKey)
                                            : FindBinding(kCommandTable, CountOf(kCommandTable), s.CurrentKey);
@@ -199,9 +204,11 @@ void DrawTitleRow(const DocumentIndex& index) {
     for (;;) {
         ShowPosition(index, s);
         s.CurrentKey = UpperCase(GetKey());
-        HandleKey(s);
+        RunKey(s);
     }
 }
+
+void HandleKey(ViewerState& s) { RunKey(s); }
 
 [[noreturn]] void ExitReader(ViewerState& s) {
     BlinkOn(Program.DisplayClass);

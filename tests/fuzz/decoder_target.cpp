@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as what a terminal sends the key decoder, in pieces
 // and with pauses. The input is read as a run of tokens: keys a terminal
 // sends (a table written from xterm's forms and the PC's scan codes),
-// sequences and strings no key maps to, keys cut off by a pause, Esc and
+// sequences and strings no key maps to (with mouse reports among them, which
+// give the report), keys cut off by a pause, Esc and
 // Alt, typed characters, and raw characters of any kind. After every token
 // but a raw one the decoder has given exactly that token's keys and is at
 // rest; a raw token is followed by a pause longer than any wait, after which
@@ -86,7 +87,10 @@ bool IsIntroducer(wint_t c) {
     return c == '[' || c == 'O' || c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
 }
 
-DecodedKey Key(uint8_t code, bool extended) { return {KeyEvent::Key, {code, extended}}; }
+DecodedKey Key(uint8_t code, bool extended) { return {KeyEvent::Key, {code, extended}, {}}; }
+DecodedKey Mouse(int button, bool release, int column, int row) {
+    return {KeyEvent::Pointer, {}, {button, release, column, row}};
+}
 DecodedKey Plain(wint_t c) { return Key(static_cast<uint8_t>(c == 127 ? 8 : c), false); }
 
 std::string Describe(const std::deque<DecodedKey>& keys, size_t from) {
@@ -96,6 +100,9 @@ std::string Describe(const std::deque<DecodedKey>& keys, size_t from) {
         if (!text.empty()) text += ' ';
         if (d.event == KeyEvent::Break) text += "break";
         else if (d.event == KeyEvent::Suspend) text += "suspend";
+        else if (d.event == KeyEvent::Pointer)
+            text += (d.mouse.release ? "release " : "press ") + std::to_string(d.mouse.button) + "@" +
+                    std::to_string(d.mouse.column) + "," + std::to_string(d.mouse.row);
         else if (d.event != KeyEvent::Key) text += "event" + std::to_string(static_cast<int>(d.event));
         else text += (d.key.extended ? "0:" : "") + std::to_string(d.key.code);
     }
@@ -191,7 +198,11 @@ private:
         bool same = out_.size() - mark_ == expected.size();
         for (size_t i = 0; same && i < expected.size(); ++i) {
             const DecodedKey& got = out_[mark_ + i];
-            same = got.event == expected[i].event && (got.event != KeyEvent::Key || got.key == expected[i].key);
+            const DecodedKey& want = expected[i];
+            same = got.event == want.event && (got.event != KeyEvent::Key || got.key == want.key) &&
+                   (got.event != KeyEvent::Pointer ||
+                    (got.mouse.button == want.mouse.button && got.mouse.release == want.mouse.release &&
+                     got.mouse.column == want.mouse.column && got.mouse.row == want.mouse.row));
         }
         const std::deque<DecodedKey> want(expected.begin(), expected.end());
         FUZZ_CHECK(same, "%s \"%s\" gave %s, not %s", token, Shown(typed_).c_str(), Describe(out_, mark_).c_str(),
@@ -268,17 +279,29 @@ private:
         return 0xA0 + (b - 0x80) * 37;
     }
 
-    // A sequence or string that no key maps to: all of it is dropped.
+    // A sequence or string that no key maps to: all of it is dropped; a
+    // mouse report among them gives its button, cell and whether it was let go.
     void UnknownToken(uint8_t variant) {
         std::vector<wint_t> chars = Chars("\033[");
+        std::vector<DecodedKey> expected;
         const size_t length = in_.Next() % 12;
         switch (variant % 6) {
-        case 0:  // a report or mode with a private marker, as "CSI ? 1 ; 2 c"
-            chars.push_back("?<=>"[in_.Next() % 4]);
-            for (size_t i = 0; i < length; ++i) chars.push_back(i % 3 == 2 ? ';' : Digit());
-            if (in_.Next() & 1) chars.push_back(0x20 + in_.Next() % 0x10);
+        case 0: {  // a report or mode with a private marker, as "CSI ? 1 ; 2 c"; "CSI < 0 ; 9 ; 5 M" the mouse's
+            const wint_t marker = "?<=>"[in_.Next() % 4];
+            chars.push_back(marker);
+            int values[3] = {0, 0, 0};
+            for (size_t i = 0; i < length; ++i) {
+                chars.push_back(i % 3 == 2 ? ';' : Digit());
+                if (i % 3 != 2 && i < 8) values[i / 3] = values[i / 3] * 10 + static_cast<int>(chars.back() - '0');
+            }
+            const bool intermediate = in_.Next() & 1;
+            if (intermediate) chars.push_back(0x20 + in_.Next() % 0x10);
             chars.push_back(0x40 + in_.Next() % 0x3F);
+            // Three fields of digits, and M or m: the SGR form.
+            if (marker == '<' && !intermediate && length == 8 && (chars.back() == 'M' || chars.back() == 'm'))
+                expected.push_back(Mouse(values[0], chars.back() == 'm', values[1], values[2]));
             break;
+        }
         case 1:  // CSI number ~ for a number no key sends, as bracketed paste's 200 and 201
             for (wint_t c : std::to_string(25 + in_.Next() % 75 + (in_.Next() & 1) * 175)) chars.push_back(c);
             if (in_.Next() & 1) chars.insert(chars.end(), {';', static_cast<wint_t>('2' + in_.Next() % 7)});
@@ -301,10 +324,16 @@ private:
             }
             break;
         }
-        case 4:  // an X10 mouse report: CSI M and three raw bytes
+        case 4: {  // an X10 mouse report: CSI M and three raw bytes, each 32 past its value
             chars.push_back('M');
-            for (int i = 0; i < 3; ++i) chars.push_back(0x20 + in_.Next() % 0xE0);
+            int values[3];
+            for (int i = 0; i < 3; ++i) {
+                chars.push_back(0x20 + in_.Next() % 0xE0);
+                values[i] = static_cast<int>(chars.back()) - 0x20;
+            }
+            expected.push_back(Mouse(values[0], (values[0] & 3) == 3, values[1], values[2]));
             break;
+        }
         default:  // focus in or out
             chars.push_back(in_.Next() & 1 ? 'I' : 'O');
             break;
@@ -312,7 +341,7 @@ private:
         Begin();
         const bool eightBit = variant & 8;
         Send(eightBit ? EightBit(chars) : chars, eightBit);
-        Expect({}, "a sequence no key maps to");
+        Expect(expected, "a sequence no key maps to");
     }
 
     // Esc alone, twice, or with a character: the pause after it or the
@@ -358,15 +387,15 @@ private:
         if (c == kEsc) c = 'e';
         Type(c);
         if (c == 3) {
-            expected.push_back({KeyEvent::Break, {}});
+            expected.push_back({KeyEvent::Break, {}, {}});
         } else if (c == 26) {
-            expected.push_back({KeyEvent::Suspend, {}});
+            expected.push_back({KeyEvent::Suspend, {}, {}});
         } else if (c < 0x80) {
             expected.push_back(Plain(c));
         } else if (const int byte = cp437::FromCodePoint(static_cast<char32_t>(c)); byte >= 32) {
             expected.push_back(Key(static_cast<uint8_t>(byte), false));
         } else {
-            expected.push_back({KeyEvent::Unknown, {}});  // none, or a control code's glyph: the bell
+            expected.push_back({KeyEvent::Unknown, {}, {}});  // none, or a control code's glyph: the bell
         }
         Expect(expected, "a typed character");
     }
@@ -387,7 +416,7 @@ private:
         Quiet(kSequenceDelay);
         for (const DecodedKey& d : out_) {
             FUZZ_CHECK(d.event == KeyEvent::Key || d.event == KeyEvent::Break || d.event == KeyEvent::Suspend ||
-                           d.event == KeyEvent::Unknown,
+                           d.event == KeyEvent::Unknown || d.event == KeyEvent::Pointer,
                        "raw characters \"%s\" gave event %d", Shown(typed_).c_str(), static_cast<int>(d.event));
         }
         FUZZ_CHECK(decoder_.WaitMs() == 0, "still waiting after a pause of %d ms", kSequenceDelay);

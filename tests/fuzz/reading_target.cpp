@@ -83,8 +83,10 @@ const sim::SimKey kKnownKeys[] = {
 constexpr size_t kKnownKeyCount = sizeof kKnownKeys / sizeof kKnownKeys[0];
 
 // Key bytes: below 0xC0 a known key; 0xC0-0xDF the next byte as a plain key;
-// 0xE0-0xEF the next byte as an extended key's scan code; 0xF0-0xFE: the key
-// after it is typed ahead; 0xFF Ctrl-Break.
+// 0xE0-0xEF the next byte as an extended key's scan code; 0xF0-0xFD: the key
+// after it is typed ahead; 0xFE a click on the cell of the next two bytes
+// (a column, 1 + the byte % 80, and a row, 1 + the byte % 25); 0xFF Ctrl-Break.
+constexpr uint8_t kClickByte = 0xFE;
 std::vector<sim::SimKey> ReadKeys(const uint8_t* d, size_t size) {
     std::vector<sim::SimKey> keys;
     bool ahead = false;
@@ -97,6 +99,12 @@ std::vector<sim::SimKey> ReadKeys(const uint8_t* d, size_t size) {
             if (++i == size) break;
             key.code = d[i];
             key.extended = b >= 0xE0;
+        } else if (b == kClickByte) {
+            if (i + 2 >= size) break;
+            key.code = kPointerScanCode;
+            key.extended = true;
+            key.cell = static_cast<uint16_t>((1 + d[i + 1] % kPageColumns) | (1 + d[i + 2] % kPageRows) << 8);
+            i += 2;
         } else if (b < 0xFF) {
             ahead = true;
             continue;
@@ -120,6 +128,7 @@ bool Tracing() {
 void TraceKeys(const std::vector<sim::SimKey>& keys) {
     for (const sim::SimKey& key : keys) {
         if (key.ctrlBreak) std::fprintf(stderr, "%sCtrl-Break ", key.typeAhead ? "+" : "");
+        else if (key.cell) std::fprintf(stderr, "%s--click %u,%u ", key.typeAhead ? "+" : "", key.cell & 0xFF, key.cell >> 8);
         else if (key.extended) std::fprintf(stderr, "%sext:%u ", key.typeAhead ? "+" : "", key.code);
         else std::fprintf(stderr, "%s0x%02X ", key.typeAhead ? "+" : "", key.code);
     }

@@ -116,6 +116,8 @@ def keys(*parts):
             out += b'\xf0'                  # the next key is typed ahead
         elif part == 'break':
             out += b'\xff'
+        elif isinstance(part, tuple):
+            out += bytes([0xFE, part[0] - 1, part[1] - 1])  # a click on column, row
         else:
             out += b''.join(bytes([0xC0, ord(c)]) for c in part)
     return out
@@ -134,6 +136,9 @@ for name, data in {
                              keys('PPW\rny', END, 'PPSn'),
     'short-doc-links': run(b'fShort\r1\x0f3 one\r2\x0f99 bad\r\x0f2\x03three\x04\t\ttab\r') +
                        keys('12', UP, UP, DOWN, DOWN, END, 'PFWy\r', '\x1b'),
+    'guide-clicks': run(guide) + keys((30, 9), (20, 25), 'e\r', (40, 25), (30, 12), (62, 25), (51, 25), (70, 25)),
+    'short-doc-clicks': run(b'fShort\r1\x0f3 one\r2\x0f99 bad\r\x0f2\x03three\x04\t\ttab\r') +
+                        keys((1, 2), (3, 3), (2, 4), (12, 4), (80, 4), (1, 25), (9, 25), '\x1b'),
     'unterminated-ctrl-break': run(b'pT\rA\rB', adapter=0) + keys(PGDN, 'break'),
     'bad-colour-parameter': run(b'x\r', colour=250),
     'empty-body-print': run(b'fOnly a title\r') + keys('PFSn\r', 'PFWn\ry', '\x1b'),

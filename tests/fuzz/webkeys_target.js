@@ -14,6 +14,7 @@
 const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
+const zlib = require("zlib");
 
 function fail(message) {
     console.error(`webkeys: ${message}`);
@@ -29,10 +30,16 @@ function lineOf(script, start) {
     return script.slice(at + 1, script.indexOf("\n", at + 1));
 }
 
+// The page's script, packed in the page as its program is (zlib in base64).
+function scriptOf(page) {
+    const packed = /<script id="docreader-script"[^>]*>([^<]*)<\/script>/.exec(page);
+    return packed ? zlib.inflateSync(Buffer.from(packed[1].replace(/\s+/g, ""), "base64")).toString("utf8") : page;
+}
+
 function loadTranslation(pagePath) {
     let page;
     try {
-        page = fs.readFileSync(pagePath, "utf8");
+        page = scriptOf(fs.readFileSync(pagePath, "utf8"));
     } catch (e) {
         fail(`cannot read the base page ${pagePath}: ${e.message}`);
     }

@@ -45,7 +45,7 @@ TEST_F(Docsim, BadUsageIsOneLineAndStatus2) {
         "--bogus doc.blk",       "--keys 'a Nokey' doc.blk", "--display hercules doc.blk", "--keys",
         "",                      "missing.blk",              "--printer jammed doc.blk",   "--full-after -3 doc.blk",
         "--dir nowhere doc.blk", "--lpt1 nowhere/lpt doc.blk", "empty.blk",
-        "folder.blk",
+        "folder.blk",            "--keys '--click 0,1' doc.blk",
     };
     std::ofstream(dir + "/empty.blk") << "no block here";
     ASSERT_EQ(mkdir((dir + "/folder.blk").c_str(), 0755), 0);

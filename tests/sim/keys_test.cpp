@@ -105,9 +105,24 @@ TEST(KeyTokens, CtrlBreakIsItsOwnKey) {
     EXPECT_TRUE(keys[1].ctrlBreak);
 }
 
+TEST(KeyTokens, ClickTakesItsCell) {
+    std::vector<sim::SimKey> keys;
+    std::string error;
+    ASSERT_TRUE(sim::ParseKeys("--click 1,1 +--CLICK   80,25 a", keys, error)) << error;
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_TRUE(keys[0].extended);
+    EXPECT_EQ(keys[0].code, 255);
+    EXPECT_EQ(keys[0].cell, 1 | 1 << 8);
+    EXPECT_TRUE(keys[1].typeAhead);
+    EXPECT_EQ(keys[1].cell, 80 | 25 << 8);
+    EXPECT_EQ(keys[2].cell, 0);
+}
+
 TEST(KeyTokens, BadTokensAreRefusedWithTheirText) {
     const char* bad[] = {"Foo", "0x4", "0xGG", "0x123", "ext:", "ext:256", "ext:1a", "F0", "F01", "Alt-F010", "F11",
-                         "Alt-", "Alt-!", "ab", "\"open", R"("a\n")", "\"ab\"c", "+Nope"};
+                         "Alt-", "Alt-!", "ab", "\"open", R"("a\n")", "\"ab\"c", "+Nope",
+                         "--click", "--click 0,3", "--click 81,3", "--click 3,26", "--click 3", "--click 3,", "--click ,3",
+                         "--click 3,4,5", "--click a,b", "--click 3,1x"};
     for (const char* token : bad) {
         std::vector<sim::SimKey> keys;
         std::string error;

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (;;) {
         term::PcKey key;
-        term::KeyEvent event = reader.Take(key);
+        term::MouseReport mouse;
+        term::KeyEvent event = reader.Take(key, mouse);
         if (event == term::KeyEvent::None) {
             pollfd in = {STDIN_FILENO, POLLIN, 0};
             poll(&in, 1, -1);

@@ -31,8 +31,12 @@ const DecodeCase kCases[] = {
     {"CSI 29 ~ types no digits", {U"\033[29~x"}, "120"},
     {"CSI 5 P opens nothing", {U"\033[5Px"}, "120"},
     {"a CSI-u key", {U"ab\033[97;5uc"}, "97 98 99"},
-    {"an SGR mouse report, split", {U"\033[<0;1", U"0;5M\033[<0;10;5m", U"x"}, "120"},
-    {"an X10 mouse report's raw bytes", {U"\033[M !\u00e0x"}, "120"},
+    // Mouse reports: the button, the cell, pressed or let go.
+    {"an SGR click, split", {U"\033[<0;1", U"0;5M\033[<0;10;5m", U"x"}, "press 0@10,5 release 0@10,5 120"},
+    {"SGR wheel, right button, Ctrl-click", {U"\033[<65;3;4M\033[<2;80;25M\033[<16;1;1M"},
+     "press 65@3,4 press 2@80,25 press 16@1,1"},
+    {"SGR reports that are none", {U"\033[<0;10Mx\033[<0;1;2;3Mx\033[<;1;2Mx\033[<0;1;2Xx"}, "120 120 120 120"},
+    {"an X10 report's raw bytes, then its release", {U"\033[M !\u00e0x\033[M#!!"}, "press 0@1,192 120 release 3@1,1"},
     {"focus in and out", {U"\033[I\033[O"}, ""},
     {"bracketed paste marks the text only", {U"\033[200~hi\033[201~"}, "104 105"},
     {"intermediates: a mode report", {U"\033[?1;2$yx"}, "120"},
@@ -91,6 +95,9 @@ std::string Describe(std::deque<term::DecodedKey>& decoded) {
         if (d.event == term::KeyEvent::Break) keys += "break";
         else if (d.event == term::KeyEvent::Suspend) keys += "suspend";
         else if (d.event == term::KeyEvent::Unknown) keys += "bell";
+        else if (d.event == term::KeyEvent::Pointer)
+            keys += (d.mouse.release ? "release " : "press ") + std::to_string(d.mouse.button) + "@" +
+                    std::to_string(d.mouse.column) + "," + std::to_string(d.mouse.row);
         else keys += (d.key.extended ? "0:" : "") + std::to_string(d.key.code);
     }
     decoded.clear();

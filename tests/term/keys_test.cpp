@@ -66,13 +66,15 @@ private:
         pollfd wait = {slave_, POLLIN, 0};
         while (poll(&wait, 1, keys.empty() ? 10000 : 30) > 0) {
             term::PcKey key;
+            term::MouseReport mouse;
             for (;;) {
-                term::KeyEvent event = reader_.Take(key);
+                term::KeyEvent event = reader_.Take(key, mouse);
                 if (event == term::KeyEvent::None) break;
                 if (!keys.empty()) keys += ' ';
                 if (event == term::KeyEvent::Break) keys += "break";
                 else if (event == term::KeyEvent::Resize) keys += "resize";
                 else if (event == term::KeyEvent::Unknown) keys += "bell";
+                else if (event == term::KeyEvent::Pointer) keys += "mouse";
                 else keys += (key.extended ? "0:" : "") + std::to_string(key.code);
             }
         }
@@ -143,8 +145,8 @@ const KeyCase kCases[] = {
     {"Tab", "\t", "9"},
     {"Shift-Tab", "\033[Z", "0:15"},
     {"Ctrl-C breaks", "\003", "break"},
-    {"keys no key maps to, between two that are", "\033[A\033[29~\033[5P\033[97;5u\033[<0;10;5M\033]11;?\007\033[B",
-     "0:72 0:80"},
+    {"keys no key maps to, between two that are", "\033[A\033[29~\033[5P\033[97;5u\033]11;?\007\033[B", "0:72 0:80"},
+    {"a click's two mouse reports", "\033[<0;10;5M\033[<0;10;5m", "mouse mouse"},
     {"a code page 437 letter", "\xc3\xa9", "130"},
     {"a character code page 437 lacks", "\xe2\x82\xac" "a", "bell 97"},
     {"Alt with characters beyond ASCII", "\033\xc3\xa9" "a" "\033\xe2\x82\xac" "b", "97 98"},

@@ -92,9 +92,10 @@ TEST(WaitForInput, AResizeJustBeforeTheWaitEndsIt) {
     EXPECT_EQ(result, 0) << (result == -1 ? "the wait did not end on the resize" : "the child failed");
 }
 
-// The mouse wheel scrolls through the terminal's alternate-scroll mode; the
-// mouse itself stays with the terminal, so selecting text keeps working.
-TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
+// The mouse's buttons and wheel come as SGR reports, its moves not at all,
+// so that selecting text with Shift keeps working; alternate scroll stays for
+// terminals without reports. Every mode is switched off at the end.
+TEST(StartTerminal, AsksForButtonReportsAndAlternateScroll) {
     std::string shown;
     int result = RunOnTerminal(
         [] {
@@ -108,11 +109,14 @@ TEST(StartTerminal, AsksForAlternateScrollAndNoMouseReports) {
         },
         &shown);
     ASSERT_EQ(result, 0);
-    size_t on = shown.find("\033[?1007h"), off = shown.rfind("\033[?1007l");
-    EXPECT_NE(on, std::string::npos) << "alternate scroll asked for";
-    EXPECT_NE(off, std::string::npos) << "alternate scroll switched off at the end";
-    EXPECT_LT(on, off);
-    for (const char* mode : {"1000", "1002", "1003", "1006", "1015"})
+    for (const char* mode : {"1007", "1000", "1006"}) {
+        const size_t on = shown.find(std::string("\033[?") + mode + "h");
+        const size_t off = shown.rfind(std::string("\033[?") + mode + "l");
+        EXPECT_NE(on, std::string::npos) << "mode " << mode << " asked for";
+        EXPECT_NE(off, std::string::npos) << "mode " << mode << " switched off at the end";
+        EXPECT_LT(on, off) << "mode " << mode;
+    }
+    for (const char* mode : {"1002", "1003", "1005", "1015"})
         EXPECT_EQ(shown.find(std::string("\033[?") + mode), std::string::npos) << "mouse mode " << mode;
 }
 

@@ -10,7 +10,8 @@ import subprocess
 import tempfile
 import time
 
-CHROMIUM = os.environ.get("DOCREADER_CHROMIUM", "/usr/bin/chromium")
+# The browser on PATH unless named; nothing is downloaded.
+CHROMIUM = os.environ.get("DOCREADER_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
 
 
 class BrowserError(Exception):
@@ -21,6 +22,8 @@ class Browser:
     """One Chromium process; pages are opened with open_page."""
 
     def __init__(self, width=1280, height=800):
+        if not CHROMIUM:
+            raise BrowserError("no chromium on PATH (install chromium, or name it in DOCREADER_CHROMIUM)")
         self.profile = tempfile.mkdtemp(prefix="docreader-chromium-")
         self.downloads = os.path.join(self.profile, "downloads")
         os.mkdir(self.downloads)
@@ -35,7 +38,9 @@ class Browser:
             os.dup2(read_end, 3)
             os.dup2(write_end, 4)
 
-        args = [CHROMIUM, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
+        # The sandbox cannot run as root; anyone else keeps it.
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+        args = [CHROMIUM, "--headless=new", *sandbox, "--remote-debugging-pipe",
                 f"--user-data-dir={self.profile}", "--no-first-run", "--no-default-browser-check",
                 "--disable-gpu", "--mute-audio", "--hide-scrollbars", f"--window-size={width},{height}",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -94,14 +99,20 @@ class Browser:
                 return message.get("result", {})
             self.events.append(message)
 
-    def open_page(self, url):
+    def open_page(self, url, phone=None):
+        """phone: (width, height) of a touch screen to emulate, in CSS px; else the desktop window."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session, target)
         page.call("Page.enable")
         page.call("Runtime.enable")
-        page.call("Emulation.setDeviceMetricsOverride",
-                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
+        if phone:
+            page.call("Emulation.setDeviceMetricsOverride",
+                      {"width": phone[0], "height": phone[1], "deviceScaleFactor": 2, "mobile": True})
+            page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        else:
+            page.call("Emulation.setDeviceMetricsOverride",
+                      {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
         self.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads})
         page.call("Page.navigate", {"url": url})
         return page
@@ -201,6 +212,27 @@ class Page:
             self.settle()
             self.press(modifiers, key)
         self.settle()
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def touch(self, points, step_ms=16):
+        """One finger along points [(x, y), ...]: down at the first, up after the last; the events are
+        stamped step_ms apart, so the page sees that pace however busy the machine is."""
+        at = time.time()
+        kinds = ["touchStart"] + ["touchMove"] * (len(points) - 1) + ["touchEnd"]
+        for i, kind in enumerate(kinds):
+            touching = [{"x": points[i][0], "y": points[i][1]}] if kind != "touchEnd" else []
+            self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touching, "timestamp": at + i * step_ms / 1000})
+            time.sleep(step_ms / 1000)
+
+    def tap(self, x, y):
+        self.touch([(x, y)])
+
+    def metrics(self):
+        """Chromium's performance counters of the page (Performance.enable first)."""
+        return {m["name"]: m["value"] for m in self.call("Performance.getMetrics")["metrics"]}
 
     def screenshot(self):
         import base64

@@ -202,7 +202,7 @@ class WebReaderTest(unittest.TestCase):
         self.assertIn("bold 40", bold)
         # On paper only the pages show, each form feed a new sheet.
         page.call("Emulation.setEmulatedMedia", {"media": "print"})
-        shown = page.evaluate("[getComputedStyle(document.getElementById('docreader-frame')).display, "
+        shown = page.evaluate("[getComputedStyle(document.getElementById('docreader-view')).display, "
                               "getComputedStyle(document.getElementById('docreader-print')).display]")
         self.assertEqual(shown, ["none", "block"])
         breaks = page.evaluate("Array.from(document.querySelectorAll('#docreader-print pre'), "

@@ -1,7 +1,8 @@
 // dosrun's DOS side, KEYFEED.COM: runs the program under test with EXEC and
 // the command tail of a key file, types that file's keys into it through
-// INT 16h by the simulated PC's rules, and writes its final screen and how
-// it ended to a screen file (feed_files.h has both formats).
+// INT 16h by the simulated PC's rules, and its clicks through a mouse at
+// INT 33h, and writes its final screen and how it ended to a screen file
+// (feed_files.h has both formats).
 #include "feed_files.h"
 #include "platform/platform.h"
 #include "platform/dos/bios_data.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using feed::kClick;
 using feed::kCtrlBreak;
 using feed::kExtended;
 using feed::kPageBytes;
@@ -18,7 +20,9 @@ using feed::kTypedAhead;
 struct ScriptKey {
     uint8_t flags;
     uint8_t code;
+    uint8_t column, row;  // a click's cell
 };
+static_assert(sizeof(ScriptKey) == feed::kKeyBytes, "the key file's entries");
 
 // The keyboard as the simulated PC keeps it: the script, the one key typed
 // and not yet read, a Ctrl-Break to deliver, and whether the last request
@@ -31,6 +35,16 @@ bool breakPending;
 bool lastWasKeyTest;
 bool finished;  // keys ran out at an idle moment: the screen is taken
 
+// The mouse the driver stands in for: a two-button driver whose left button
+// a script's click presses and lets go at its cell, the counts and places
+// kept until the program asks (INT 33h AX=5 and 6), as a driver keeps them.
+// It draws no pointer: the screen stays the program's.
+struct Button {
+    uint16_t count;  // since the program last asked
+    uint16_t x, y;   // of the latest, in the driver's 8 units a cell
+};
+Button presses, releases;
+constexpr uint16_t kCellUnits = 8;
 uint8_t screen[feed::kScreenFileBytes];
 
 extern "C" const uint8_t __psp[256];
@@ -46,6 +60,13 @@ void TypeNextKey() {
     const ScriptKey& key = script[nextKey++];
     if (key.flags & kCtrlBreak) {
         breakPending = true;
+        return;
+    }
+    if (key.flags & kClick) {
+        const uint16_t x = static_cast<uint16_t>((key.column - 1) * kCellUnits);
+        const uint16_t y = static_cast<uint16_t>((key.row - 1) * kCellUnits);
+        presses = {static_cast<uint16_t>(presses.count + 1), x, y};
+        releases = {static_cast<uint16_t>(releases.count + 1), x, y};
         return;
     }
     keyWaiting = true;
@@ -113,6 +134,49 @@ extern "C" void DosKeyHookHandler(KeyHookFrame* frame) {
 
 namespace {
 
+// A 16-bit register of the frame, its upper half kept.
+uint32_t WithWord(uint32_t reg, uint16_t value) { return (reg & 0xFFFF0000u) | value; }
+
+// What a button's request answers: the buttons down (none: a click is over
+// by the time it is asked about), the count and place, and the count starts again.
+void AnswerButton(KeyHookFrame* frame, Button& button) {
+    frame->eax = WithWord(frame->eax, 0);
+    if (static_cast<uint16_t>(frame->ebx) != 0) {  // the right button is never used
+        frame->ebx = WithWord(frame->ebx, 0);
+        return;
+    }
+    frame->ebx = WithWord(frame->ebx, button.count);
+    frame->ecx = WithWord(frame->ecx, button.x);
+    frame->edx = WithWord(frame->edx, button.y);
+    button.count = 0;
+}
+
+}  // namespace
+
+// Reset (AX=0) finds the mouse, and keeps a click typed ahead of it (as the
+// simulated PC keeps a key typed ahead of the program); show, hide and the
+// cursor's shape change nothing here; AX=5 and 6 tell the left button's
+// presses and releases, and once a click's release has been told a key
+// typed ahead after it is waiting. Nothing else is answered.
+extern "C" void DosMouseHookHandler(KeyHookFrame* frame) {
+    switch (static_cast<uint16_t>(frame->eax)) {
+    case 0x0000:
+        frame->eax = WithWord(frame->eax, 0xFFFF);
+        frame->ebx = WithWord(frame->ebx, 2);
+        return;
+    case 0x0005: return AnswerButton(frame, presses);
+    case 0x0006: {
+        const bool click = releases.count != 0 && static_cast<uint16_t>(frame->ebx) == 0;
+        AnswerButton(frame, releases);
+        if (click && nextKey < keyCount && (script[nextKey].flags & kTypedAhead)) TypeNextKey();
+        return;
+    }
+    default: return;
+    }
+}
+
+namespace {
+
 // The next blank-separated word of the driver's command tail, from `at`.
 bool NextWord(uint8_t& at, uint8_t length, char* out) {
     const uint8_t* tail = __psp + kTailText;
@@ -145,7 +209,7 @@ bool ReadKeyFile() {
     RawClose(handle);
     if (!read) return false;
     childTail[1 + childTail[0]] = '\r';
-    keyCount = static_cast<uint16_t>(keyBytes / 2);
+    keyCount = static_cast<uint16_t>(keyBytes / feed::kKeyBytes);
     return true;
 }
 
@@ -154,7 +218,7 @@ bool ReadKeyFile() {
 const uint8_t watchedVectors[] = {0x08, 0x09, 0x1B, 0x1C, 0x23, 0x24};
 constexpr uint8_t kWatchedCount = sizeof watchedVectors;
 FarAddress watchedBefore[kWatchedCount];
-const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21, 0x2F};
+const uint8_t driverVectors[] = {0x10, 0x15, 0x16, 0x17, 0x21, 0x2F, 0x33};
 FarAddress driverHooked[sizeof driverVectors];
 
 void SaveVectors(const uint8_t* vectors, FarAddress* saved, uint8_t count) {

@@ -47,7 +47,9 @@ const char kUsage[] =
     "Keys are typed as docsim types them: at the program's idle moments (a key read with none waiting, or\n"
     "a second key test in a row), a + token as soon as the key before it was read. The final screen is the\n"
     "one at the first idle moment after the last key (the run then ends through the program's Ctrl-Break\n"
-    "exit: \"waiting\"), or the last one when the program ended (\"exit N\").\n"
+    "exit: \"waiting\"), or the last one when the program ended (\"exit N\"). A --click COL,ROW is the left\n"
+    "button of a mouse, pressed and let go on that cell, which the driver stands in for at INT 33h: a program\n"
+    "that asks the mouse (the large reader) takes it, any other never sees it.\n"
     "\n"
     "Needs dosbox. Exit status: 0 when every run ended or waited, 2 for bad usage or input, 3 when DOSBox\n"
     "failed, ran out of time or a program could not be started.\n";
@@ -245,8 +247,10 @@ std::string KeyFile(const Run& run) {
     bytes += run.tail;
     for (const sim::SimKey& key : run.keys) {
         bytes += static_cast<char>((key.extended ? feed::kExtended : 0) | (key.typeAhead ? feed::kTypedAhead : 0) |
-                                   (key.ctrlBreak ? feed::kCtrlBreak : 0));
+                                   (key.ctrlBreak ? feed::kCtrlBreak : 0) | (key.cell ? feed::kClick : 0));
         bytes += static_cast<char>(key.code);
+        bytes += static_cast<char>(key.cell & 0xFF);  // a click's column and row
+        bytes += static_cast<char>(key.cell >> 8);
     }
     return bytes;
 }

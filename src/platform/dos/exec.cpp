@@ -10,17 +10,49 @@ volatile uint8_t dosOtherRequestSeen;
 volatile uint8_t dosPollingHint;
 uint8_t dosKeyHookStack[2048];
 // The hooks and, while they are in, the old handlers they chain to.
-extern VectorSwap dosDriverSwaps[6];
+extern VectorSwap dosDriverSwaps[7];
 }
 
 // DosExec: DOS 2 loses every register across EXEC, SS:SP included, and the
 // upper halves of the 32-bit ones are not DOS's to keep: all are saved here.
 // DosKeyHook: the handler runs on its own stack with DS = ES = SS = CS, and
 // the caller gets AX and ZF back (IF set again, the rest as the hook left it).
+// DosMouseHook: the same for every INT 33h request, the caller getting the
+// registers the handler set and its own flags.
 asm(R"(
     .text
     .code16
     .globl DosExec
+
+// The C++ handler with the interrupted call's registers as its frame, on
+// the driver's stack with DS = ES = SS = CS; the registers as it left them.
+.macro CallOnHookStack handler
+    movw %ss, %cs:.Lhookss
+    movl %esp, %cs:.Lhookesp
+    pushw %cs
+    popw %ss
+    movl $dosKeyHookStack+2048, %esp
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    pushw %cs
+    popw %ds
+    pushw %cs
+    popw %es
+    cld
+    movl %esp, %eax
+    calll \handler
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    movw %cs:.Lhookss, %ss
+    movl %cs:.Lhookesp, %esp
+.endm
+
 DosExec:
     pushal
     pushw %ds
@@ -58,33 +90,14 @@ DosKeyHook:
     cmpb $0x11, %ah
     je 2f
     ljmp *%cs:dosDriverSwaps+2
-2:  movw %ss, %cs:.Lhookss
-    movl %esp, %cs:.Lhookesp
-    pushw %cs
-    popw %ss
-    movl $dosKeyHookStack+2048, %esp
-    pushal
-    pushw %ds
-    pushw %es
-    pushw %fs
-    pushw %gs
-    pushw %cs
-    popw %ds
-    pushw %cs
-    popw %es
-    cld
-    movl %esp, %eax
-    calll DosKeyHookHandler
-    popw %gs
-    popw %fs
-    popw %es
-    popw %ds
-    popal
-    movw %cs:.Lhookss, %ss
-    movl %cs:.Lhookesp, %esp
+2:  CallOnHookStack DosKeyHookHandler
     sti
     cmpb $1, %cs:dosKeyHookZeroFlag
     lret $2
+
+DosMouseHook:
+    CallOnHookStack DosMouseHookHandler
+    iret
 
 .macro OtherRequestHook name, swap
 \name:
@@ -120,15 +133,16 @@ dosDriverSwaps:
     .word 0x17, DosPrinterHook, 0
     .word 0x21, DosDosHook, 0
     .word 0x2f, DosMultiplexHook, 0
+    .word 0x33, DosMouseHook, 0
     .text
 )");
 
 void InstallDriverHooks() {
-    AddCodeSegment(dosDriverSwaps, 6);
-    SwapVectors(dosDriverSwaps, 6);
+    AddCodeSegment(dosDriverSwaps, 7);
+    SwapVectors(dosDriverSwaps, 7);
 }
 
-void RemoveDriverHooks() { SwapVectors(dosDriverSwaps, 6); }
+void RemoveDriverHooks() { SwapVectors(dosDriverSwaps, 7); }
 
 void RaiseBreak() {
     BiosRegisters unused = {0, 0, 0, 0};

@@ -1,8 +1,9 @@
 // What dosrun's DOS driver needs below C++: running a child program with
 // EXEC, and the hooks through which it watches and feeds the child: INT 16h
-// goes to a C++ handler on the driver's own stack, INT 10h, 15h, 17h and 21h
-// are only noted on their way to the old handler, and INT 2Fh AX=1680h (give
-// up the time slice: the program is polling the keyboard) is answered.
+// and INT 33h (the mouse, which the driver stands in for) go to C++ handlers
+// on the driver's own stack, INT 10h, 15h, 17h and 21h are only noted on
+// their way to the old handler, and INT 2Fh AX=1680h (give up the time
+// slice: the program is polling the keyboard) is answered.
 #pragma once
 
 #include <stdint.h>
@@ -22,7 +23,7 @@ struct __attribute__((packed)) ExecParameters {
 // segment of the driver survives the child.
 extern "C" uint16_t DosExec(const char* path, ExecParameters* parameters);
 
-// The registers of the interrupted INT 16h call as the hook saved them.
+// The registers of the interrupted INT 16h or INT 33h call as the hook saved them.
 struct __attribute__((packed)) KeyHookFrame {
     uint16_t gs, fs, es, ds;
     uint32_t edi, esi, ebp, esp, ebx, edx, ecx, eax;
@@ -41,6 +42,9 @@ extern "C" volatile uint8_t dosPollingHint;
 // 10h and 11h while the hooks are in; it changes frame.eax and sets
 // dosKeyHookZeroFlag.
 extern "C" void DosKeyHookHandler(KeyHookFrame* frame);
+// Called for every INT 33h request while the hooks are in; it answers in
+// the frame's registers. No request reaches a mouse driver of the machine.
+extern "C" void DosMouseHookHandler(KeyHookFrame* frame);
 
 // Puts the hooks in / takes them out again (once each).
 void InstallDriverHooks();

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include "platform/dos/bios_data.h"
+#include "platform/dos/mouse.h"
 #include "platform/dos/tick_wait.h"
 #include "platform/dos/vectors.h"
 #include "platform/dos/x86.h"
@@ -79,11 +80,13 @@ uint8_t WalkCommandTail(uint8_t index, uint8_t* out) {
 // ---- Video memory and hardware ----------------------------------------------
 
 void StoreCell(uint16_t segment, uint16_t offset, uint16_t cell) {
+    HideMouse();
     x86::LoadFs(segment);
     x86::StoreToFs<uint16_t>(offset, cell);
 }
 
 void StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars, uint8_t count) {
+    HideMouse();
     x86::LoadFs(segment);
     const uint16_t high = static_cast<uint16_t>(attribute << 8);
     for (uint8_t i = 0; i < count; ++i) {
@@ -106,6 +109,7 @@ void SetVideoMode80x25() {
 }
 
 void ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows, uint8_t attribute) {
+    HideMouse();
     const uint16_t request = rows < 0 ? kScrollDown : kScrollUp;
     const uint8_t count = static_cast<uint8_t>(rows < 0 ? -rows : rows);
     Video(static_cast<uint16_t>(request | count), static_cast<uint16_t>(attribute << 8), Position(left, top),
@@ -121,23 +125,45 @@ void RingBell() {
     x86::Interrupt(0x21, r);
 }
 
+namespace {
+
+// Inline where they are used: a build without a mouse uses each once.
+[[gnu::always_inline]] inline void ReleaseTimeSlice() {
+    BiosRegisters idle = {kReleaseTimeSlice, 0, 0, 0};
+    x86::Interrupt(0x2F, idle);
+}
+
+[[gnu::always_inline]] inline bool KeyReady() {
+    BiosRegisters r = {kKeyReady, 0, 0, 0};
+    return !(x86::Interrupt(0x16, r) & x86::kZeroFlag);
+}
+
+}  // namespace
+
 // A polling wait gives the rest of its time slice to a multitasker (a
-// Windows or OS/2 DOS box); plain DOS leaves the request unanswered.
+// Windows or OS/2 DOS box); plain DOS leaves the request unanswered. A
+// click waits as a key does.
 bool PollKey(bool polling) {
     if (TakeBreak()) HandleBreak();
-    if (polling) {
-        BiosRegisters idle = {kReleaseTimeSlice, 0, 0, 0};
-        x86::Interrupt(0x2F, idle);
-    }
-    BiosRegisters r = {kKeyReady, 0, 0, 0};
-    const bool ready = !(x86::Interrupt(0x16, r) & x86::kZeroFlag);
+    ShowMouse();
+    if (polling) ReleaseTimeSlice();
+    const bool ready = KeyReady() || MouseClickWaiting();
     if (TakeBreak()) HandleBreak();
     return ready;
 }
 
 // After Ctrl-Break the BIOS hands over a zero word; the flag says what it was.
+// With a mouse the read waits by testing, so that a click can end it too.
 uint16_t WaitKey() {
     if (TakeBreak()) HandleBreak();
+    ShowMouse();
+    while (MousePresent()) {
+        if (TakeMouseClick() != 0) return static_cast<uint16_t>(kPointerScanCode << 8);
+        ReleaseTimeSlice();
+        const bool ready = KeyReady();
+        if (TakeBreak()) HandleBreak();
+        if (ready) break;
+    }
     BiosRegisters r = {kReadKey, 0, 0, 0};
     x86::Interrupt(0x16, r);
     if (TakeBreak()) HandleBreak();
@@ -158,6 +184,7 @@ uint8_t ParamCount() { return WalkCommandTail(0, nullptr); }
 uint8_t ParamText(uint8_t index, uint8_t* out) { return index == 0 ? 0 : WalkCommandTail(index, out); }
 
 void EndProgram(uint8_t exitCode) {
+    StopMouse();
     RestoreBreakHooks();
     Terminate(exitCode);
 }

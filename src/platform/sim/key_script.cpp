@@ -149,6 +149,34 @@ bool ParseQuoted(const std::string& text, size_t& pos, bool typeAhead, std::vect
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// "COL,ROW" of a --click token: a column 1..80 and a row 1..25.
+bool ParseCell(const std::string& text, uint16_t& cell) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    const int column = Decimal(text.substr(0, comma), 0, kPageColumns);
+    const int row = Decimal(text, comma + 1, kPageRows);
+    if (column < 1 || row < 1) return false;
+    cell = static_cast<uint16_t>(column | row << 8);
+    return true;
+}
+
+// The word after a --click token, from pos on: a click at its cell.
+bool ParseClick(const std::string& tokens, size_t& pos, SimKey& key, std::string& error) {
+    while (pos < tokens.size() && IsBlank(tokens[pos])) ++pos;
+    size_t end = pos;
+    while (end < tokens.size() && !IsBlank(tokens[end])) ++end;
+    const std::string cell = tokens.substr(pos, end - pos);
+    pos = end;
+    if (!ParseCell(cell, key.cell)) {
+        error = cell.empty() ? "--click needs COL,ROW after it: a column 1..80 and a row 1..25"
+                             : "bad --click " + cell + ": use COL,ROW, a column 1..80 and a row 1..25";
+        return false;
+    }
+    key.code = kPointerScanCode;
+    key.extended = true;
+    return true;
+}
+
 }  // namespace
 
 bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string& error) {
@@ -177,6 +205,12 @@ bool ParseKeys(const std::string& tokens, std::vector<SimKey>& keys, std::string
         std::string token = tokens.substr(pos, end - pos);
         SimKey key;
         key.typeAhead = typeAhead;
+        if (SameName(token, "--click")) {
+            pos = end;
+            if (!ParseClick(tokens, pos, key, error)) return false;
+            keys.push_back(key);
+            continue;
+        }
         if (!ParseToken(token, key)) {
             error = "unknown key token " + std::string(typeAhead ? "+" : "") + token;
             return false;

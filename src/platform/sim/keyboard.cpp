@@ -17,6 +17,7 @@ void TypeNextKey(Machine& m) {
         return;
     }
     m.keyBuffer.push_back(key.extended ? static_cast<uint16_t>(key.code << 8) : key.code);
+    m.keyCells.push_back(key.cell);
 }
 
 bool KeysLeft(const Machine& m) { return m.nextKey < m.config->keys.size(); }
@@ -75,9 +76,16 @@ uint16_t WaitKey() {
     }
     uint16_t key = m.keyBuffer.front();
     m.keyBuffer.pop_front();
+    m.pointerCell = m.keyCells.front();
+    m.keyCells.pop_front();
     // Once a key is taken, a typed-ahead key after it is pending.
     if (m.keyBuffer.empty() && sim::KeysLeft(m) && m.config->keys[m.nextKey].typeAhead) sim::TypeNextKey(m);
     return key;
+}
+
+uint16_t PointerCell() {
+    sim::Touch();
+    return TheMachine().pointerCell;
 }
 
 void PauseMs(uint16_t milliseconds) {

@@ -40,6 +40,8 @@ struct Machine {
     // take (scan code high, character low; character 0 for an extended key).
     size_t nextKey = 0;
     std::deque<uint16_t> keyBuffer;
+    std::deque<uint16_t> keyCells;  // beside each key: a click's cell, else 0
+    uint16_t pointerCell = 0;       // the cell of the key WaitKey gave last
     bool breakPending = false;      // a typed-ahead Ctrl-Break
     bool lastOpWasKeyTest = false;  // a second test in a row is a polling wait
 

@@ -19,6 +19,7 @@ struct SimKey {
     bool extended = false;
     bool typeAhead = false;  // "+" token: pending once the key before it was read
     bool ctrlBreak = false;  // Ctrl-Break instead of a key
+    uint16_t cell = 0;       // a click (code kPointerScanCode, extended): column low, row high
 };
 
 // What a check sees each time the program waits for a key or a delay, and

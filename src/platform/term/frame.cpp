@@ -137,6 +137,13 @@ void FrameWriter::ShowTitleOnStatusRow(bool on) {
     titleOnStatus_ = on;
 }
 
+uint16_t FrameWriter::PageCellAt(int column, int row) const {
+    const int index = row - 1 - top_, pageColumn = column - left_;
+    if (!Fits() || index < 0 || index >= shownRows_ || pageColumn < 1 || pageColumn > kColumns) return 0;
+    if (SourceRow(index) != firstRow_ + index) return 0;  // the title stands there for now
+    return static_cast<uint16_t>(pageColumn | (firstRow_ + index) << 8);
+}
+
 int FrameWriter::SourceRow(int index) const {
     if (index == shownRows_ - 1 && titleOnStatus_ && TitleHidden()) return 1;
     return firstRow_ + index;

@@ -86,6 +86,9 @@ public:
     void ShowTitleOnStatusRow(bool on);
     // The bell goes out with the next frame.
     void Ring() { bell_ = true; }
+    // The page cell (column low, row high, 1-based) shown at a terminal cell
+    // (1-based); 0 where the page, or the title on the status row, is not.
+    uint16_t PageCellAt(int column, int row) const;
 
     // Appends to out what brings the terminal to view; nothing when it shows
     // view already. The terminal must fit.

@@ -225,7 +225,7 @@ bool KeyReader::NextCharacter(wint_t& c) {
     return false;
 }
 
-KeyEvent KeyReader::Take(PcKey& key) {
+KeyEvent KeyReader::Take(PcKey& key, MouseReport& mouse) {
     long deadline = -1;  // when what is pending expires; a signal may end a wait early
     bool drainedNow = false;  // a read of this call took all there was
     drained_ = false;
@@ -235,6 +235,7 @@ KeyEvent KeyReader::Take(PcKey& key) {
             ready_.pop_front();
             key = next.key;
             drained_ = drainedNow;
+            mouse = next.mouse;
             return next.event;
         }
         wint_t c = 0;

@@ -19,9 +19,10 @@ namespace term {
 class KeyReader {
 public:
     void Start(int fd);
-    // Takes the next key that has arrived, without waiting for one; only the
-    // rest of a sequence under way is waited for (kEscapeDelay, kSequenceDelay).
-    KeyEvent Take(PcKey& key);
+    // Takes the next key (or mouse report) that has arrived, without waiting
+    // for one; only the rest of a sequence under way is waited for
+    // (kEscapeDelay, kSequenceDelay).
+    KeyEvent Take(PcKey& key, MouseReport& mouse);
     // The last Take read all the terminal had and it is all taken: until a
     // wait wakes (Woke), a Take would find nothing.
     bool Drained() const;

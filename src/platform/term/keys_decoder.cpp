@@ -14,15 +14,46 @@ constexpr wint_t kStringTerminator = 0x9C;  // ST as one character
 // Sequences longer than this are no key; only their shape is followed.
 constexpr size_t kKeptSequence = 32;
 
-// A mouse report's CSI M is followed by three raw bytes: button, column, row.
+// A mouse report's CSI M is followed by three raw bytes: button, column,
+// row, each 32 more than its value.
 constexpr int kMouseReportBytes = 3;
+constexpr wint_t kMouseByteOffset = 32;
 
 bool IsParameter(wint_t c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(wint_t c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinal(wint_t c) { return c >= 0x40 && c <= 0x7E; }
 bool IsStringIntroducer(wint_t c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
 
-void Emit(std::deque<DecodedKey>& out, KeyEvent event, PcKey key = {}) { out.push_back({event, key}); }
+void Emit(std::deque<DecodedKey>& out, KeyEvent event, PcKey key = {}) { out.push_back({event, key, {}}); }
+
+void EmitMouse(std::deque<DecodedKey>& out, const MouseReport& mouse) {
+    out.push_back({KeyEvent::Pointer, PcKey{}, mouse});
+}
+
+// CSI < button ; column ; row, then M (pressed) or m (let go): the SGR form.
+bool SgrMouseReport(const std::string& sequence, MouseReport& mouse) {
+    if (sequence.size() < 9 || sequence.compare(0, 3, "\033[<") != 0) return false;
+    const char final = sequence.back();
+    if (final != 'M' && final != 'm') return false;
+    int values[3] = {0, 0, 0};
+    int field = 0;
+    bool digits = false;
+    for (size_t i = 3; i + 1 < sequence.size(); ++i) {
+        const char c = sequence[i];
+        if (c >= '0' && c <= '9' && values[field] < 10000) {
+            values[field] = values[field] * 10 + (c - '0');
+            digits = true;
+        } else if (c == ';' && digits && field < 2) {
+            ++field;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    if (field != 2 || !digits) return false;
+    mouse = MouseReport{values[0], final == 'm', values[1], values[2]};
+    return true;
+}
 void EmitKey(std::deque<DecodedKey>& out, uint8_t code, bool extended) {
     Emit(out, KeyEvent::Key, PcKey{code, extended});
 }
@@ -101,7 +132,14 @@ void KeyDecoder::Feed(wint_t c, std::deque<DecodedKey>& out) {
             Reset();
             return FeedGround(c, out);
         }
-        if (--mouseBytes_ == 0) Reset();
+        mouseValues_[kMouseReportBytes - mouseBytes_] = static_cast<int>(c - kMouseByteOffset);
+        if (--mouseBytes_ == 0) {
+            // Button 3 is a release of whichever was down.
+            const int button = mouseValues_[0];
+            const MouseReport mouse{button, (button & 3) == 3, mouseValues_[1], mouseValues_[2]};
+            Reset();
+            EmitMouse(out, mouse);
+        }
         return;
     }
 }
@@ -185,6 +223,9 @@ void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
         } else if (!malformed_ && sequence_ == "\033[M") {
             state_ = State::MouseBytes;
             mouseBytes_ = kMouseReportBytes;
+        } else if (MouseReport mouse; !malformed_ && SgrMouseReport(sequence_, mouse)) {
+            Reset();
+            EmitMouse(out, mouse);
         } else {
             Reset();  // complete, and no key: dropped
         }

@@ -20,11 +20,23 @@ struct PcKey {
 };
 
 // Unknown: a typed character the PC has no key for (the bell answers it).
-enum class KeyEvent { None, Key, Break, Resize, Suspend, Unknown };
+// Pointer: a mouse report, its button and cell in mouse.
+enum class KeyEvent { None, Key, Break, Resize, Suspend, Unknown, Pointer };
+
+// A mouse report as the terminal sends it: the button number (0 left, 1
+// middle, 2 right, 64 and 65 the wheel up and down; 4, 8 and 16 added for
+// Shift, Alt and Ctrl, 32 for a move), pressed or let go, at a terminal cell
+// (1-based). The older reports do not say which button was let go: 3.
+struct MouseReport {
+    int button = 0;
+    bool release = false;
+    int column = 0, row = 0;
+};
 
 struct DecodedKey {
     KeyEvent event = KeyEvent::None;
     PcKey key;
+    MouseReport mouse;
 };
 
 // How long a lone Esc (or Esc with an introducer) waits for the rest of a
@@ -77,6 +89,7 @@ private:
     bool pastFinal_ = false;      // a final byte came, but a known key goes on past it
     bool eightBit_ = false;       // began with a C1 introducer: no Alt key, whatever follows
     int mouseBytes_ = 0;          // raw bytes still due after a mouse report's CSI M
+    int mouseValues_[3] = {};     // and the ones it has had: button, column, row
 };
 
 // The Alt key of a typed character, 0 when the PC has none.

@@ -101,11 +101,18 @@ uint16_t WaitKey() {
     uint8_t code = t.keys.front();
     t.keys.pop_front();
     if (code == 27 && t.files) t.files->EscTaken();
+    t.pointerCell = 0;
     if (code != 0 || t.keys.empty()) return code;
     uint8_t scan = t.keys.front();
     t.keys.pop_front();
+    if (scan == kPointerScanCode && !t.clicks.empty()) {
+        t.pointerCell = t.clicks.front();
+        t.clicks.pop_front();
+    }
     return static_cast<uint16_t>(scan << 8);
 }
+
+uint16_t PointerCell() { return TheTerminal().pointerCell; }
 
 // Keys typed meanwhile stay in the terminal's input for the next read.
 void PauseMs(uint16_t milliseconds) {

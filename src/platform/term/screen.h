@@ -40,6 +40,9 @@ public:
     // How long a wait may last before the screen must change by itself (the
     // title's time on the status row ends); -1: no limit.
     int MsUntilChange() const;
+    // The page cell (column low, row high, 1-based) shown at a terminal cell
+    // (1-based); 0 where the page is not shown.
+    uint16_t PageCellAt(int column, int row) const { return frame_.PageCellAt(column, row); }
     // Whether the locale's characters are UTF-8; else the ASCII stand-ins show.
     static bool UnicodeLocale();
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/hosted/keyboard.h"
 #include "platform/platform.h"
 #include "platform/term/output_wait.h"
 #include "platform/term/terminfo.h"
@@ -21,8 +22,12 @@
 namespace term {
 namespace {
 
-constexpr char kAlternateScrollOn[] = "\033[?1007h";
-constexpr char kAlternateScrollOff[] = "\033[?1007l";
+// The pointer: the mouse's buttons and wheel reported in the SGR form (1000,
+// 1006), its moves not at all, so that Shift with the mouse still selects
+// text in the common terminals; and where a terminal reports no mouse, its
+// wheel as arrow keys on the alternate screen (1007).
+constexpr char kPointerModesOn[] = "\033[?1007h\033[?1000h\033[?1006h";
+constexpr char kPointerModesOff[] = "\033[?1006l\033[?1000l\033[?1007l";
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 // XTWINOPS: the window title pushed on the terminal's title stack and popped.
 constexpr char kSaveTitle[] = "\033[22;2t";
@@ -68,7 +73,7 @@ void PrepareRestore(const Terminal& t) {
     std::string bytes = capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
     if (TakesTitles()) bytes += kRestoreTitle;
     bytes += t.alternateScreen ? capabilities.leaveScreen : capabilities.clearScreen;
-    bytes += kAlternateScrollOff;
+    bytes += kPointerModesOff;
     restoreLength = 0;  // a signal meanwhile restores nothing rather than half
     if (bytes.size() > sizeof restoreBytes) bytes.resize(sizeof restoreBytes);
     std::memcpy(restoreBytes, bytes.data(), bytes.size());
@@ -76,8 +81,7 @@ void PrepareRestore(const Terminal& t) {
 }
 
 // Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF; the
-// alternate screen, line drawing enabled, no cursor, and the wheel as arrow
-// keys on the alternate screen.
+// alternate screen, line drawing enabled, no cursor, and the pointer's modes.
 void EnterTerminal(Terminal& t) {
     if (haveSavedModes) {
         struct termios raw = savedModes;
@@ -90,7 +94,7 @@ void EnterTerminal(Terminal& t) {
     }
     std::string bytes = capabilities.enterScreen;
     if (TakesTitles()) bytes += kSaveTitle;
-    bytes += capabilities.lineDrawingEnable + capabilities.cursorHidden + kAlternateScrollOn;
+    bytes += capabilities.lineDrawingEnable + capabilities.cursorHidden + kPointerModesOn;
     WriteToTerminal(bytes);
     PrepareRestore(t);
     t.presenter.Forget();
@@ -265,7 +269,43 @@ bool EscWaiting() {
     return false;
 }
 
-void DropKeys() { TheTerminal().keys.clear(); }
+void DropKeys() {
+    TheTerminal().keys.clear();
+    TheTerminal().clicks.clear();
+}
+
+constexpr int kWheelLines = 3;  // a notch of the wheel
+constexpr int kWheelButton = 64, kMoveBit = 32, kModifierBits = 4 | 8 | 16;
+
+void QueueExtended(Terminal& t, uint8_t scan) {
+    t.keys.push_back(0);
+    t.keys.push_back(scan);
+}
+
+// A mouse report: the wheel is three lines a notch; the left button is a
+// click when it is let go on the page cell it went down on. Other buttons,
+// and a click that slid off its cell, do nothing. True when a key was queued.
+bool TakeMouse(Terminal& t, const MouseReport& mouse) {
+    const int button = mouse.button & ~kModifierBits;
+    const uint16_t cell = t.presenter.PageCellAt(mouse.column, mouse.row);
+    if (button & kMoveBit) return false;
+    if (button & kWheelButton) {
+        if (mouse.release || !t.presenter.FitsTerminal()) return false;
+        const hosted::Key key = (button & 1) ? hosted::Key::Down : hosted::Key::Up;
+        for (int i = 0; i < kWheelLines; ++i) QueueExtended(t, hosted::CodesOf(key).scan[hosted::kAlone]);
+        return true;
+    }
+    if (!mouse.release) {
+        t.pressedCell = button == 0 ? cell : 0;
+        return false;
+    }
+    const bool click = t.pressedCell != 0 && cell == t.pressedCell && (button == 0 || button == 3);
+    t.pressedCell = 0;
+    if (!click) return false;
+    QueueExtended(t, kPointerScanCode);
+    t.clicks.push_back(cell);
+    return true;
+}
 
 void CancelJob() { TheTerminal().keys.push_front(27); }
 
@@ -361,7 +401,8 @@ void GatherKeys(Terminal& t) {
             EnterTerminal(t);
         }
         PcKey key;
-        switch (t.keyReader.Take(key)) {
+        MouseReport mouse;
+        switch (t.keyReader.Take(key, mouse)) {
         case KeyEvent::None: return;
         case KeyEvent::Break: HandleBreak();
         case KeyEvent::Suspend:
@@ -381,6 +422,9 @@ void GatherKeys(Terminal& t) {
             if (key.extended) t.keys.push_back(0);
             t.keys.push_back(key.code);
             return;
+        case KeyEvent::Pointer:
+            if (TakeMouse(t, mouse)) return;
+            continue;
         }
     }
 }

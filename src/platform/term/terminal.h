@@ -22,6 +22,9 @@ struct Terminal {
     KeyReader keyReader;
     std::unique_ptr<FileTable> files;
     std::deque<uint8_t> keys;  // PC key bytes read from the terminal, not yet taken
+    std::deque<uint16_t> clicks;  // the page cell of each click among them, in order
+    uint16_t pressedCell = 0;     // where the left button went down, 0: not down on the page
+    uint16_t pointerCell = 0;     // the cell of the key WaitKey gave last
     int argc = 0;
     char** argv = nullptr;
     bool running = false;          // the terminal is set up

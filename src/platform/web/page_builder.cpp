@@ -1,4 +1,5 @@
-// Builds the base web reader: one page holding the script, with its glyphs
+// Builds the base web reader: one page holding the script (packed, as the
+// program and the font are), with its glyphs
 // and key codes filled in, the program and the 8x16 font of the 256 code page
 // 437 glyphs, taken from a .hex bitmap font.
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "host/cp437.h"
 #include "host/page_data.h"
 #include "platform/hosted/keyboard.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ std::string NumberList(const uint8_t* numbers, size_t count) {
 // The PC keyboard table as a JavaScript object, in place of the quoted
 // token: keys by browser name as
 // [character, scan codes alone, with Shift, Ctrl, Alt], the letters' scan
-// codes and Alt with the digits'.
+// codes and Alt with the digits', and the scan code that stands for a click.
 std::string KeyboardLiteral() {
     std::string keys;
     for (const auto& k : kBrowserKeys) {
@@ -102,7 +104,8 @@ std::string KeyboardLiteral() {
         keys += (keys.empty() ? "" : ",") + std::string(k.browserName) + ":" + NumberList(row, sizeof row);
     }
     return "{keys:{" + keys + "},letters:" + NumberList(hosted::kLetterScan, sizeof hosted::kLetterScan) +
-           ",altDigits:" + NumberList(hosted::kAltDigitScan, sizeof hosted::kAltDigitScan) + "}";
+           ",altDigits:" + NumberList(hosted::kAltDigitScan, sizeof hosted::kAltDigitScan) +
+           ",pointer:" + std::to_string(kPointerScanCode) + "}";
 }
 
 // The script without its lines that hold only a comment: the page carries
@@ -117,6 +120,10 @@ std::string WithoutCommentLines(const std::string& script) {
         out += line + "\n";
     }
     return out;
+}
+
+std::string PackedText(const std::string& text) {
+    return pagedata::Pack(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 // Replaces the one place of token in text; false when it is not there once.
@@ -177,9 +184,9 @@ int main(int argc, char** argv) {
         std::cerr << "web-page-builder: " << args[1] << " must hold @GLYPHS@ and @KEYBOARD@ once and no </script\n";
         return 1;
     }
-    const std::string programText = pagedata::Pack(reinterpret_cast<const uint8_t*>(program.data()), program.size());
+    const std::string programText = PackedText(program);
     if (!Fill(page, "@TITLE@", "docreader") || !Fill(page, "@FONT@", pagedata::Pack(font.data(), font.size())) ||
-        !Fill(page, "@WASM@", programText) || !Fill(page, "@SCRIPT@", WithoutCommentLines(script))) {
+        !Fill(page, "@WASM@", programText) || !Fill(page, "@SCRIPT@", PackedText(WithoutCommentLines(script)))) {
         std::cerr << "web-page-builder: " << args[0] << " must hold each of @TITLE@ @FONT@ @WASM@ @SCRIPT@ once\n";
         return 1;
     }

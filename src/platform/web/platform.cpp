@@ -12,6 +12,7 @@
 // The script's side. The three marked "suspends" return only after the
 // browser has run (the build lists exactly these for the stack switcher).
 extern "C" {
+// A key is the PC's (scan code high, character low), a click's cell above it.
 WEB_IMPORT(wait_key) uint32_t JsWaitKey();         // suspends until a key; 0 is Ctrl-Break
 WEB_IMPORT(idle_wait) void JsIdleWait();           // suspends until a key or a short timeout
 WEB_IMPORT(pause) void JsPause(uint32_t ms);       // suspends for ms
@@ -55,6 +56,24 @@ struct AsyncData {
 };
 
 hosted::TextDisplay display;  // a VGA as it starts, made by the script's call of the constructors
+
+// What changed on the screen since the script last drew it: the full-width
+// scrolls, in order, for the script to move its pixels and text rows as the
+// page's moved; lost: too many, or the page blanked (the script compares
+// every cell then, as it always does).
+struct ScrollRecord {
+    uint8_t top;
+    uint8_t bottom;
+    uint8_t up;
+};
+struct Changes {
+    uint8_t count;
+    uint8_t lost;
+    ScrollRecord scrolls[hosted::TextDisplay::kMaxScrolls];
+};
+static_assert(sizeof(ScrollRecord) == 3, "the layout reader.js reads");
+
+Changes changes;
 CommandLine commandLine;
 AsyncData asyncData;
 // A polling wait yields to the browser after this many empty tests in a row
@@ -65,6 +84,7 @@ constexpr uint32_t kTestsBetweenClockLooks = 256;
 constexpr uint32_t kLongestBusyMs = 200;
 uint32_t testsInARow;
 uint32_t testsSinceClockLook;
+uint16_t pointerCell;  // of the key WaitKey gave last
 
 }  // namespace
 
@@ -76,6 +96,16 @@ WEB_EXPORT(docreader_command_line) CommandLine* WebCommandLine() { return &comma
 // The script sets the two pointers before each switch.
 WEB_EXPORT(docreader_async_data) AsyncData* WebAsyncData() { return &asyncData; }
 WEB_EXPORT(docreader_start) void WebStart() { StartReader(); }
+WEB_EXPORT(docreader_take_changes) Changes* WebTakeChanges() {
+    changes.lost = display.ScrollsLost() ? 1 : 0;
+    changes.count = static_cast<uint8_t>(display.ScrollCount());
+    for (uint8_t i = 0; i < changes.count; ++i) {
+        const hosted::Scroll& scroll = display.ScrollAt(i);
+        changes.scrolls[i] = ScrollRecord{scroll.top, scroll.bottom, static_cast<uint8_t>(scroll.up ? 1 : 0)};
+    }
+    display.TakeChanges();
+    return &changes;
+}
 }
 
 // ---- Video memory and hardware -----------------------------------------------
@@ -143,8 +173,11 @@ bool PollKey(bool polling) {
 uint16_t WaitKey() {
     const uint32_t key = JsWaitKey();
     if (key == kBreakKey) HandleBreak();
+    pointerCell = static_cast<uint16_t>(key >> 16);
     return static_cast<uint16_t>(key);
 }
+
+uint16_t PointerCell() { return pointerCell; }
 
 void PauseMs(uint16_t milliseconds) { JsPause(milliseconds); }
 

@@ -16,8 +16,17 @@ const IDLE_WAIT_MS = 50;       // a polling wait looks again this often without 
 const CURSOR_MS = 133;          // the cursor's blink; blinking text turns at every second one
 const KEY_BUFFER = 15;          // as the PC's BIOS: keys beyond it are dropped
 const ASYNC_FRAMES = 8192;     // the size of the save area's frames in the program
-const WHEEL_STEP_PX = 40;      // one line per this much wheel travel
-const WHEEL_KEYS_QUEUED = 3;   // wheel keys are dropped while this many keys wait
+const WHEEL_STEP_PX = 40;      // one line per this much wheel travel: three a notch
+const STEP_KEYS_QUEUED = 3;    // wheel and swipe steps are dropped while this many keys wait
+const READING_ROW_PX = 12;     // the shortest row the screen is shown with
+const BAR_PX = 44;             // the height of the key bar and of the prompt's field, on touch screens
+const TAP_SLOP_PX = 10;        // a touch that moves less is a tap
+const TAP_MS = 500;            // and one held longer a long press
+const SPEED_WINDOW_MS = 100;   // a swipe's speed is its last moment's
+const FLICK_PX_MS = 1.2;       // a swipe let go faster than this is a flick: a page
+const MOMENTUM_FRICTION = 0.996;   // a swipe's speed after each ms of momentum
+const MOMENTUM_STOP_PX_MS = 0.1;   // and where the momentum ends
+const PROMPT_ATTR = 0x1E;      // the yellow on blue of the reader's questions and field labels
 
 const byId = (id) => document.getElementById(id);
 const fromBase64 = (text) => {
@@ -65,6 +74,11 @@ const hook = {
         }
         return out;
     },
+    // The middle of a cell, in the window's coordinates: where to click it.
+    cellPoint: (column, row) => {
+        const box = frame.getBoundingClientRect();
+        return { x: box.left + (column - 0.5) * box.width / COLUMNS, y: box.top + (row - 0.5) * box.height / ROWS };
+    },
 };
 window.docreader = hook;
 let settleWaiters = [];
@@ -79,7 +93,7 @@ const keys = [];
 const cells = () => new Uint8Array(memory.buffer, exports.docreader_display(), PAGE_BYTES + 5);
 
 function checkSettled() {
-    if (hook.ended === null && !(waitingForKey && keys.length === 0)) return;
+    if (momentum || (hook.ended === null && !(waitingForKey && keys.length === 0))) return;
     const waiters = settleWaiters;
     settleWaiters = [];
     for (const resolve of waiters) resolve(true);
@@ -105,7 +119,7 @@ function suspend(start) {
 function waitForKey(take, timeoutMs) {
     if (exports.asyncify_get_state() === 2) return suspend(null);
     if (keys.length > 0) return take ? keys.shift() : 0;
-    present();
+    present(take);
     return suspend((resolve) => {
         let timer = 0;
         const finish = (value) => {
@@ -126,7 +140,7 @@ const imports = {
     wait_key: () => waitForKey(true, 0),
     idle_wait: () => { waitForKey(false, IDLE_WAIT_MS); },
     pause: (ms) => {
-        if (exports.asyncify_get_state() !== 2) present();
+        if (exports.asyncify_get_state() !== 2) present(false);
         suspend((resolve) => setTimeout(() => resolve(0), ms));
     },
     busy_ms: () => performance.now() - resumedAt,
@@ -134,7 +148,7 @@ const imports = {
     take_key: () => { keys.shift(); },
     bell: () => ringBell(),
     end: (code) => {
-        present();
+        present(false);
         hook.ended = code;
         showEnded(code);
         checkSettled();
@@ -205,13 +219,20 @@ async function startProgram() {
 }
 
 // ---- Drawing ---------------------------------------------------------------
-const canvas = byId("docreader-screen");
+// The screen is a pixel buffer put on the canvas where it changed. A cell is
+// drawn as one copy from the glyph atlas of its colours, built from the font
+// the first time that pair is seen; the display's scrolls move the pixels,
+// the cells drawn and the text rows as the page's moved, so that after a
+// line step only the new row is drawn.
+const view = byId("docreader-view"), frame = byId("docreader-frame"), canvas = byId("docreader-screen");
 const context = canvas.getContext("2d", { alpha: false });
 const image = context.createImageData(COLUMNS * CELL_W, ROWS * CELL_H);
 const pixels = new Uint32Array(image.data.buffer);
+const ROW_PIXELS = COLUMNS * CELL_W * CELL_H, GLYPH_PIXELS = CELL_W * CELL_H;
 let font = null;
 const rgba = PALETTE.map((rgb) => 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16);
 const drawn = new Float64Array(COLUMNS * ROWS).fill(-1);
+const atlases = new Map();
 const textRows = [];
 let blinkOn = true, cursorOn = true, blinkTimer = 0, firstDrawn = false;
 
@@ -221,13 +242,45 @@ function cursorLines(start, end) {
     return end < 8 ? [start * 2, end * 2 + 1] : [Math.min(start, 15), Math.min(end, 15)];
 }
 
-function present() {
+// The 256 glyphs' pixels in one foreground and background, glyph after glyph.
+function atlasOf(fg, bg) {
+    let atlas = atlases.get(fg << 4 | bg);
+    if (atlas) return atlas;
+    atlas = new Uint32Array(256 * GLYPH_PIXELS);
+    for (let line = 0, p = 0; line < 256 * CELL_H; ++line) {
+        for (let m = 0x80, bits = font[line]; m; m >>= 1) atlas[p++] = bits & m ? rgba[fg] : rgba[bg];
+    }
+    atlases.set(fg << 4 | bg, atlas);
+    return atlas;
+}
+
+// The page's scrolls since the last drawing, replayed; the rows they moved.
+function replayScrolls(band) {
+    const changes = new Uint8Array(memory.buffer, exports.docreader_take_changes(), 2 + 3 * 32);
+    if (changes[1]) return;  // too many: every cell is compared, as always
+    for (let k = 0; k < changes[0]; ++k) {
+        const top = changes[2 + 3 * k] - 1, bottom = changes[3 + 3 * k] - 1, up = changes[4 + 3 * k] !== 0;
+        const [to, from] = up ? [top, top + 1] : [top + 1, top];
+        pixels.copyWithin(to * ROW_PIXELS, from * ROW_PIXELS, (from + bottom - top) * ROW_PIXELS);
+        drawn.copyWithin(to * COLUMNS, from * COLUMNS, (from + bottom - top) * COLUMNS);
+        // The row that leaves the screen comes back as the vacated one.
+        const row = up ? textRows.splice(top, 1)[0] : textRows.splice(bottom, 1)[0];
+        textRows.splice(up ? bottom : top, 0, row);
+        row.parentNode.insertBefore(row, up ? textRows[bottom - 1].nextSibling : textRows[top + 1]);
+        band.top = Math.min(band.top, top);
+        band.bottom = Math.max(band.bottom, bottom);
+    }
+}
+
+function present(keyWait) {
     if (!exports) return;
+    const band = { top: ROWS, bottom: -1 };
+    replayScrolls(band);
     const page = cells();
     const blink = page[PAGE_BYTES] === 1;
     const lines = cursorLines(page[PAGE_BYTES + 1], page[PAGE_BYTES + 2]);
     const cursorAt = lines ? (page[PAGE_BYTES + 4] - 1) * COLUMNS + page[PAGE_BYTES + 3] - 1 : -1;
-    let blinking = lines !== null, top = ROWS, bottom = -1;
+    let blinking = lines !== null;
     for (let i = 0; i < COLUMNS * ROWS; ++i) {
         const ch = page[i * 2], attr = page[i * 2 + 1];
         let fg = attr & 15, bg = attr >> 4;
@@ -239,19 +292,20 @@ function present() {
         const look = ch + fg * 256 + bg * 4096 + (showCursor ? 65536 : 0);
         if (drawn[i] === look) continue;
         drawn[i] = look;
-        drawCell(i, ch, rgba[fg], rgba[bg], showCursor ? lines : null);
-        top = Math.min(top, Math.floor(i / COLUMNS));
-        bottom = Math.floor(i / COLUMNS);
+        drawCell(i, ch, fg, bg, showCursor ? lines : null);
+        band.top = Math.min(band.top, Math.floor(i / COLUMNS));
+        band.bottom = Math.max(band.bottom, Math.floor(i / COLUMNS));
     }
-    if (bottom >= 0) {
-        context.putImageData(image, 0, 0, 0, top * CELL_H, COLUMNS * CELL_W, (bottom - top + 1) * CELL_H);
-        for (let r = top; r <= bottom; ++r) {
+    if (band.bottom >= 0) {
+        context.putImageData(image, 0, 0, 0, band.top * CELL_H, COLUMNS * CELL_W, (band.bottom - band.top + 1) * CELL_H);
+        for (let r = band.top; r <= band.bottom; ++r) {
             let text = "";
             for (let c = 0; c < COLUMNS; ++c) text += glyphs[page[(r * COLUMNS + c) * 2]];
             if (textRows[r].textContent !== text) textRows[r].textContent = text;
         }
     }
     if (blinking && !blinkTimer) startBlinking();
+    if (keyWait !== undefined) showPrompt(keyWait && isPrompt(page));
     if (!firstDrawn) {
         firstDrawn = true;
         performance.measure("docreader-first-draw", { start: startedAt, end: performance.now() });
@@ -259,12 +313,15 @@ function present() {
 }
 
 function drawCell(i, ch, fg, bg, lines) {
-    const x0 = (i % COLUMNS) * CELL_W, y0 = Math.floor(i / COLUMNS) * CELL_H;
-    for (let y = 0; y < CELL_H; ++y) {
-        let bits = font[ch * CELL_H + y];
-        if (lines && y >= lines[0] && y <= lines[1]) bits = 0xFF;
-        let p = (y0 + y) * COLUMNS * CELL_W + x0;
-        for (let m = 0x80; m; m >>= 1) pixels[p++] = bits & m ? fg : bg;
+    const atlas = atlasOf(fg, bg);
+    let p = Math.floor(i / COLUMNS) * ROW_PIXELS + (i % COLUMNS) * CELL_W, a = ch * GLYPH_PIXELS;
+    for (let y = 0; y < CELL_H; ++y, p += COLUMNS * CELL_W, a += CELL_W) {
+        if (lines && y >= lines[0] && y <= lines[1]) {
+            pixels.fill(rgba[fg], p, p + CELL_W);
+            continue;
+        }
+        pixels[p] = atlas[a]; pixels[p + 1] = atlas[a + 1]; pixels[p + 2] = atlas[a + 2]; pixels[p + 3] = atlas[a + 3];
+        pixels[p + 4] = atlas[a + 4]; pixels[p + 5] = atlas[a + 5]; pixels[p + 6] = atlas[a + 6]; pixels[p + 7] = atlas[a + 7];
     }
 }
 
@@ -300,16 +357,25 @@ function ringBell() {
 }
 
 // Square pixels, in whole device pixels each where that fills most of the
-// window, so that the font stays sharp.
+// window, so that the font stays sharp. Where the whole screen would have
+// rows under 12 CSS px (a phone held upright), the reading mode keeps them at
+// least that tall and the rows scroll sideways instead.
 function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const roomW = window.innerWidth * ratio, roomH = (window.innerHeight - byId("docreader-ended").offsetHeight) * ratio;
+    const bars = (touchScreen ? BAR_PX : 0) + byId("docreader-ended").offsetHeight;
+    const roomW = window.innerWidth, roomH = window.innerHeight - bars;
     let scale = Math.min(roomW / canvas.width, roomH / canvas.height);
-    if (Math.floor(scale) >= 0.85 * scale) scale = Math.floor(scale);
-    const width = canvas.width * scale / ratio, height = canvas.height * scale / ratio;
-    const frame = byId("docreader-frame");
+    const reading = scale * CELL_H < READING_ROW_PX;
+    if (reading) {
+        scale = Math.max(READING_ROW_PX / CELL_H, Math.min(1, roomH / canvas.height));
+    } else if (Math.floor(scale * ratio) >= 0.85 * scale * ratio) {
+        scale = Math.floor(scale * ratio) / ratio;
+    }
+    const width = canvas.width * scale, height = canvas.height * scale;
     frame.style.width = width + "px";
     frame.style.height = height + "px";
+    view.classList.toggle("reading", reading);
+    view.style.width = Math.min(width, roomW) + "px";
     const rowHeight = height / ROWS;
     const layer = byId("docreader-text");
     layer.style.fontSize = rowHeight * 0.85 + "px";
@@ -351,14 +417,16 @@ function pcKey(e) {
     return null;
 }
 
-function typeKey(value) {
-    if (keys.length >= KEY_BUFFER) return;
+// A key; past KEY_BUFFER waiting it is dropped, unless it comes from the
+// prompt's field, where a word may be typed in one go.
+function typeKey(value, fromField) {
+    if (keys.length >= KEY_BUFFER && !fromField) return;
     keys.push(value);
     if (wakeWaiter) wakeWaiter();
 }
 
 window.addEventListener("keydown", (e) => {
-    if (hook.ended !== null || !exports) return;
+    if (!running() || e.target === field) return;
     const value = pcKey(e);
     if (value === null) return;
     e.preventDefault();
@@ -366,16 +434,207 @@ window.addEventListener("keydown", (e) => {
 });
 
 let wheelTravel = 0;
-byId("docreader-frame").addEventListener("wheel", (e) => {
-    if (hook.ended !== null || !exports) return;
+frame.addEventListener("wheel", (e) => {
+    if (!running()) return;
     e.preventDefault();
     wheelTravel += e.deltaMode === 0 ? e.deltaY : e.deltaY * WHEEL_STEP_PX;
     while (Math.abs(wheelTravel) >= WHEEL_STEP_PX) {
         const down = wheelTravel > 0;
         wheelTravel -= down ? WHEEL_STEP_PX : -WHEEL_STEP_PX;
-        if (keys.length < WHEEL_KEYS_QUEUED) typeKey(PC.keys[down ? "ArrowDown" : "ArrowUp"][1] << 8);
+        typeStep(down ? "ArrowDown" : "ArrowUp");
     }
 }, { passive: false });
+
+// A step of the wheel or a swipe, dropped while a few keys still wait, so
+// that the screen never runs behind the hand.
+function typeStep(name) {
+    if (keys.length < STEP_KEYS_QUEUED) typeKey(PC.keys[name][1] << 8);
+}
+
+// ---- Pointer and touch -------------------------------------------------------
+// A click or a tap on the screen is the program's pointer key with the cell
+// it fell on. A vertical swipe moves the page a line for every row's height
+// the finger travels, and goes on for a moment after it lets go, slowing
+// down, as a page would; a fast flick moves it a page. Horizontal swipes
+// (the reading mode's rows) and pinches are the browser's.
+const running = () => hook.ended === null && exports !== null;
+
+function cellAt(x, y) {
+    const box = frame.getBoundingClientRect();
+    const column = Math.floor((x - box.left) / box.width * COLUMNS) + 1;
+    const row = Math.floor((y - box.top) / box.height * ROWS) + 1;
+    return column >= 1 && column <= COLUMNS && row >= 1 && row <= ROWS ? column | row << 8 : 0;
+}
+
+function typeClick(cell) {
+    if (running() && cell) typeKey(PC.pointer << 8 | cell << 16);
+}
+
+// A click that ends a drag over the text selects, and selects only.
+frame.addEventListener("click", (e) => {
+    if (e.button === 0 && document.getSelection().isCollapsed) typeClick(cellAt(e.clientX, e.clientY));
+});
+
+let gesture = null, momentum = 0, swipeTravel = 0;
+
+function swipeBy(px) {
+    const line = frame.getBoundingClientRect().height / ROWS;
+    swipeTravel += px;
+    while (Math.abs(swipeTravel) >= line) {
+        const down = swipeTravel > 0;
+        swipeTravel -= down ? line : -line;
+        typeStep(down ? "ArrowDown" : "ArrowUp");
+    }
+}
+
+function stopMomentum() {
+    if (momentum) cancelAnimationFrame(momentum);
+    momentum = 0;
+    swipeTravel = 0;  // the page rests on a line
+    checkSettled();
+}
+
+function startMomentum(speed) {
+    let last = performance.now();
+    const step = (now) => {
+        const ms = Math.min(now - last, 50);
+        last = now;
+        swipeBy(speed * ms);
+        speed *= Math.pow(MOMENTUM_FRICTION, ms);
+        if (Math.abs(speed) < MOMENTUM_STOP_PX_MS || !running()) return stopMomentum();
+        momentum = requestAnimationFrame(step);
+    };
+    momentum = requestAnimationFrame(step);
+}
+
+view.addEventListener("touchstart", (e) => {
+    showTouchControls();
+    stopMomentum();
+    const t = e.touches[0];
+    gesture = e.touches.length === 1 ? { x: t.clientX, y: t.clientY, at: e.timeStamp, kind: "", track: [] } : null;
+}, { passive: true });
+
+view.addEventListener("touchmove", (e) => {
+    if (!gesture || e.touches.length !== 1) {
+        gesture = null;
+        return;
+    }
+    const t = e.touches[0], dx = t.clientX - gesture.x, dy = t.clientY - gesture.y;
+    if (!gesture.kind && Math.hypot(dx, dy) > TAP_SLOP_PX) gesture.kind = Math.abs(dy) > Math.abs(dx) ? "swipe" : "pan";
+    if (gesture.kind !== "swipe") return;
+    e.preventDefault();
+    const track = gesture.track;
+    swipeBy((track.length ? track[track.length - 1][1] : gesture.y) - t.clientY);
+    track.push([e.timeStamp, t.clientY]);
+}, { passive: false });
+
+view.addEventListener("touchend", (e) => {
+    const g = gesture;
+    gesture = null;
+    if (!g || e.touches.length) return;
+    if (!g.kind) {
+        if (e.timeStamp - g.at > TAP_MS) return;  // a long press: the browser's, to select
+        e.preventDefault();  // no click after it
+        typeClick(cellAt(g.x, g.y));
+        return;
+    }
+    if (g.kind !== "swipe") return;
+    // The speed of the last moment before it let go, in px a ms down the
+    // page: none when the finger rested.
+    const recent = g.track.filter(([at]) => e.timeStamp - at <= SPEED_WINDOW_MS);
+    const speed = recent.length < 2 ? 0 : (recent[0][1] - recent[recent.length - 1][1]) / (e.timeStamp - recent[0][0]);
+    if (Math.abs(speed) >= FLICK_PX_MS) {
+        swipeTravel = 0;
+        typeKey(PC.keys[speed > 0 ? "PageDown" : "PageUp"][1] << 8);
+    } else if (Math.abs(speed) >= MOMENTUM_STOP_PX_MS) {
+        startMomentum(speed);
+    } else {
+        swipeTravel = 0;
+    }
+}, { passive: false });
+
+view.addEventListener("touchcancel", () => { gesture = null; }, { passive: true });
+
+// ---- The key bar and the prompt's field (touch screens) ----------------------
+// Under the screen, the keys a touch screen has none of. At every prompt
+// of the reader a real field takes their place, focused so that the
+// on-screen keyboard comes up, and passes what is typed in it to the reader
+// key by key: each character, a Backspace for each one taken back (the
+// blank it holds in front stands for the text the reader offers), Enter and
+// Esc, and the keys the keyboard names.
+const keyBar = byId("docreader-keys"), promptBar = byId("docreader-prompt"), field = byId("docreader-input");
+const FIELD_FRONT = " ";
+let touchScreen = false, prompting = false;
+
+function showTouchControls() {
+    if (touchScreen) return;
+    touchScreen = true;
+    keyBar.hidden = prompting;
+    promptBar.hidden = !prompting;
+    fitScreen();
+}
+
+// Row 25 opens with the text of a question or a field's label: the prompts'
+// yellow on blue, and no blank first (the status row's indicator has one).
+function isPrompt(page) {
+    const at = (ROWS - 1) * COLUMNS * 2;
+    return page[at + 1] === PROMPT_ATTR && page[at] !== 32;
+}
+
+function showPrompt(on) {
+    if (on === prompting) return;
+    prompting = on;
+    if (!touchScreen) return;
+    keyBar.hidden = on;
+    promptBar.hidden = !on;
+    clearField();
+    if (on) {
+        view.scrollLeft = 0;  // the prompt stands at the row's start
+        field.focus();
+    } else {
+        field.blur();
+    }
+}
+
+function typeNamed(name, fromField) {
+    const value = pcKey({ key: name, code: "" });
+    if (value !== null) typeKey(value, fromField);
+}
+
+function clearField() {
+    field.value = fieldBefore = FIELD_FRONT;
+}
+
+for (const bar of [keyBar, promptBar]) {
+    // The field keeps the focus, and with it the on-screen keyboard.
+    bar.addEventListener("pointerdown", (e) => { if (e.target !== field) e.preventDefault(); });
+    bar.addEventListener("click", (e) => {
+        const name = e.target.dataset && e.target.dataset.key;
+        if (!name || !running()) return;
+        typeNamed(name);
+        if (e.target.parentNode === promptBar) clearField();
+    });
+}
+
+field.addEventListener("keydown", (e) => {
+    if (e.isComposing || e.keyCode === 229 || Array.from(e.key).length === 1 || e.key === "Backspace") return;
+    const value = running() ? pcKey(e) : null;
+    if (value === null) return;
+    e.preventDefault();
+    typeKey(value, true);
+    if (e.key === "Enter" || e.key === "Escape") clearField();
+});
+
+let fieldBefore = FIELD_FRONT;
+field.addEventListener("input", () => {
+    const now = field.value;
+    let same = 0;
+    while (same < now.length && same < fieldBefore.length && now[same] === fieldBefore[same]) ++same;
+    for (let n = fieldBefore.length - same; n > 0; --n) typeNamed("Backspace", true);
+    for (const ch of now.slice(same)) typeNamed(ch === "\n" ? "Enter" : ch, true);
+    if (!now.startsWith(FIELD_FRONT)) field.value = FIELD_FRONT + now;
+    fieldBefore = field.value;
+});
 
 // ---- Files and the printer -------------------------------------------------
 // Disk files live as long as the page: an export named again is found, as it
@@ -508,6 +767,7 @@ for (let r = 0; r < ROWS; ++r) {
     textRows.push(row);
 }
 window.addEventListener("resize", fitScreen);
+if (navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches) showTouchControls();
 fitScreen();
 Promise.all([unpack(byId("docreader-font").textContent), unpack(byId("docreader-wasm").textContent)])
     .then(([glyphBits, program]) => {
