@@ -168,6 +168,20 @@ const ReadmeCase kCases[] = {
          "t.md:1:9: warning: 9 Cyrillic letters have no code page 437 character: written in Latin letters, as Привет -> Privet\n"
          "t.md:1:21: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 日本語 -> ri ben yu\n"
          "t.md:1:26: warning: 2 Latin letters have no code page 437 character: written without their marks, as Ł -> L\n", true},
+        {"7 characters: Chinese prose wraps between its words, stands apart from Latin words and digits, its "
+         "punctuation and full-width forms as ASCII; a warning shows what the reader shows",
+         "使用Skype聊天，呼叫和状态。请参阅（可选）第2章：ＡＢＣ！一二三四五六七八九十一二三四五六七八九十。\n\n/ˈdiːnoʊ/\n",
+         "  shi yong Skype liao tian, hu jiao he\n"
+         "  zhuang tai. qing can yue (ke xuan) di\n"
+         "  2 zhang: ABC! yi er san si wu liu qi\n"
+         "  ba jiu shi yi er san si wu liu qi ba\n"
+         "  jiu shi.\n"
+         "\n"
+         "  /'di:no?/\n",
+         "t.md:1:1: warning: 36 Han letters have no code page 437 character: written in Latin letters, as 使用 -> shi yong\n"
+         "t.md:3:2: warning: 2 other letters have no code page 437 character: written in Latin letters, as ˈ -> '\n"
+         "t.md:3:8: warning: 1 Latin letter has no code page 437 character: written without their marks, as ʊ -> ?\n",
+         true},
         {"8 alerts: a box with the label",
          "> [!WARNING]\n> Version 2 drops **Node 14**.\n>\n> Upgrade first.\n",
          "  ┌─ Warning ──────────────────────────┐\n"
