@@ -182,6 +182,25 @@ const ReadmeCase kCases[] = {
          "t.md:3:2: warning: 2 other letters have no code page 437 character: written in Latin letters, as ˈ -> '\n"
          "t.md:3:8: warning: 1 Latin letter has no code page 437 character: written without their marks, as ʊ -> ?\n",
          true},
+        {"front matter of a docs page: its lines as written (it was a level-2 heading, one of the menu's)",
+         "---\ntitle: Install\nnav_order: 2\n---\n# Install\n\nRun it.\n",
+         "    title: Install\n"
+         "    nav_order: 2\n"
+         "\n"
+         " ╔═════════════════════════════════════╗\n"
+         " ║\t       {b}Install{/b}\t       ║\n"
+         " ╚═════════════════════════════════════╝\n"
+         "\n"
+         "  Run it.\n",
+         "", true},
+        {"no front matter: a rule with a blank line under it stays a rule",
+         "---\n\nNot: front matter\n\n---\n",
+         "  ──────────────────────────────────────\n"
+         "\n"
+         "  Not: front matter\n"
+         "\n"
+         "  ──────────────────────────────────────\n",
+         "", true},
         {"8 alerts: a box with the label",
          "> [!WARNING]\n> Version 2 drops **Node 14**.\n>\n> Upgrade first.\n",
          "  ┌─ Warning ──────────────────────────┐\n"

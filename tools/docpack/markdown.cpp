@@ -39,6 +39,45 @@ cmark_node* Parse(const std::string& source) {
     return root;
 }
 
+// A source opening with YAML front matter (a "---" line, "key: value"
+// lines, a closing "---" or "...", as static site tools write it): the
+// same source with the front matter fenced as code, so its lines show as
+// written instead of running into a paragraph under a rule. The fences
+// take the delimiters' three bytes, so every place in the source stays.
+std::string FrontMatterAsCode(const std::string& source) {
+    const size_t start = source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const auto lineAt = [&](size_t at, size_t& next) {
+        size_t end = source.find('\n', at);
+        next = end == std::string::npos ? source.size() : end + 1;
+        if (end == std::string::npos) end = source.size();
+        while (end > at && (source[end - 1] == '\r' || source[end - 1] == ' ')) --end;
+        return source.substr(at, end - at);
+    };
+    size_t next = 0;
+    if (lineAt(start, next) != "---") return source;
+    const size_t firstKey = next;
+    const std::string key = lineAt(firstKey, next);
+    const size_t colon = key.find(':');
+    if (colon == 0 || colon == std::string::npos ||
+        key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-") < colon) {
+        return source;
+    }
+    bool backticks = false;
+    for (size_t at = firstKey; at < source.size();) {
+        const size_t here = at;
+        const std::string line = lineAt(here, at);
+        if (line == "---" || line == "...") {
+            std::string fenced = source;
+            const char* fence = backticks ? "~~~" : "```";
+            fenced.replace(start, 3, fence);
+            fenced.replace(here, 3, fence);
+            return fenced;
+        }
+        backticks |= line.find_first_not_of(' ') != std::string::npos && line.compare(line.find_first_not_of(' '), 3, "```") == 0;
+    }
+    return source;
+}
+
 bool HasLinks(const std::vector<Line>& lines) {
     for (const Line& line : lines) {
         for (const Atom& a : line.atoms) {
@@ -488,7 +527,8 @@ private:
 
 PackResult PackMarkdown(const std::string& source, const MarkdownOptions& options) {
     PackResult result;
-    md::MarkdownPacker(source, options, result).Pack();
+    const std::string text = md::FrontMatterAsCode(source);
+    md::MarkdownPacker(text, options, result).Pack();
     return result;
 }
 

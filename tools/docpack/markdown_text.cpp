@@ -288,8 +288,12 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
     // words head on: a blank keeps the two apart. Latin letters cp437
     // lacks stand inside words of letters it has.
     const auto wordByte = [](uint8_t b) { return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); };
-    const bool apart = !keepBlanks && script != "Latin" && !script.empty();
-    if (apart && !out.empty() && !out.back().space && wordByte(out.back().byte)) AppendBytes(" ", pos, style, out);
+    const bool apart = script != "Latin" && !script.empty();
+    const auto blank = [&] {
+        AppendBytes(" ", pos, style, out);
+        out.back().space = !keepBlanks;
+    };
+    if (apart && !out.empty() && wordByte(out.back().byte)) blank();
     const size_t first = out.size();
     AppendMapped(ToLatin(run), pos, style, out);
     std::string shown;
@@ -297,7 +301,7 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
         out[k].space = out[k].byte == ' ' && !keepBlanks;  // words of the transliteration may wrap
         shown += cp437::Utf8(out[k].byte);
     }
-    if (apart && i < text.size() && wordByte(static_cast<uint8_t>(text[i]))) AppendBytes(" ", pos, style, out);
+    if (apart && i < text.size() && wordByte(static_cast<uint8_t>(text[i]))) blank();
     if (script.empty()) script = "other";
     auto tally = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == script; });
     if (tally == scripts_.end()) {
