@@ -534,6 +534,23 @@ void ScanHtml(const std::string& html, size_t offset, const HtmlFinds& finds) {
     const Fragment fragment(html);
     const GumboVector& children = ChildrenOf(fragment.Root());
     for (unsigned i = 0; i < children.length; ++i) Scan(Child(children, i), offset, finds);
+    if (!finds.openingPicture) return;
+    // The first text or picture in reading order decides.
+    std::function<int(const GumboNode*, bool)> first = [&](const GumboNode* node, bool linked) {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) return -1;
+        if (node->type != GUMBO_NODE_ELEMENT) return 0;
+        if (node->v.element.tag == GUMBO_TAG_IMG) {
+            if (!linked) finds.openingPicture(Collapsed(Attribute(node, "alt").c_str()));
+            return -1;
+        }
+        const GumboVector& inner = ChildrenOf(node);
+        for (unsigned i = 0; i < inner.length; ++i) {
+            if (first(Child(inner, i), linked || node->v.element.tag == GUMBO_TAG_A) != 0) return -1;
+        }
+        return 0;
+    };
+    unsigned i = 0;
+    while (i < children.length && first(Child(children, i), false) == 0) ++i;
 }
 
 }  // namespace docpack::md
