@@ -53,6 +53,15 @@ const ReadmeCase kCases[] = {
          "  │ F1  │ help │\n"
          "  └─────┴──────┘\n",
          "", true},
+        {"1 HTML: </br> ends a line as <br> does, as browsers read it, in a table cell too (its words ran together)",
+         "| [<img alt=\"Fox\" src=\"f.png\">](http://x.org)</br>Fox | b |\n|---|---|\n| 1 | 2 |\n",
+         "  ┌─────┬───┐\n"
+         "  │ {i}Fox{/i} │ {b}b{/b} │\n"
+         "  │ {b}Fox{/b} │   │\n"
+         "  ╞═════╪═══╡\n"
+         "  │ 1   │ 2 │\n"
+         "  └─────┴───┘\n",
+         "", true},
         {"1 HTML: other elements keep their text, told once per name",
          "<video src=\"x.mp4\">A video</video> and <video>another</video>, <script>no()</script>done.\n",
          "  A video and another, done.\n",
@@ -88,6 +97,10 @@ const ReadmeCase kCases[] = {
          "See ![the screen](shot.png) and ![](a.png) <img src=\"b.png\">.\n",
          "  See {i}the screen{/i} and .\n",
          "t.md:1:33: warning: 2 pictures have no alt text (the text in ![...] or alt=\"...\"), which the reader shows in its place: nothing is shown\n", true},
+        {"2 pictures side by side among words are parted as badges are (their highlights ran into one)",
+         "[![npm](n.svg)](https://npm.org) [![CI](c.svg)](https://ci.org) (English) ![a](a.png) ![](b.png) ![c](c.png)\n",
+         "  {i}npm{/i} · {i}CI{/i} (English) {i}a{/i} · {i}c{/i}\n",
+         "t.md:1:87: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in its place: nothing is shown\n", true},
         {"3 addresses: shown once; autolinks and addresses their text shows not twice",
          "[docs](https://x.org/d) and [again](https://x.org/d), <https://y.org>, www.z.org, [x.org](https://x.org), me@x.org\n",
          "  docs <https://x.org/d> and again,\n"

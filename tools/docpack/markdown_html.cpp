@@ -146,6 +146,13 @@ Atom Mark(SourcePos pos) {
     return atom;
 }
 
+// A <br>: the line ends, nothing shows.
+Atom LineBreakAt(SourcePos pos) {
+    Atom mark = Mark(pos);
+    mark.lineBreak = true;
+    return mark;
+}
+
 // An element the layout does not know, told of at its first use.
 void TellElement(BlockWriter& writer, const GumboNode* node, SourcePos pos, const char* what) {
     const std::string name = Quoted(TagName(node));
@@ -216,12 +223,7 @@ private:
         switch (tag) {
             case GUMBO_TAG_A: return Link(node, pos);
             case GUMBO_TAG_IMG: return Picture(node, pos);
-            case GUMBO_TAG_BR: {
-                Atom mark = Mark(pos);
-                mark.lineBreak = true;
-                flow_.run.push_back(mark);
-                return;
-            }
+            case GUMBO_TAG_BR: flow_.run.push_back(LineBreakAt(pos)); return;
             case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_MENU: return List(node, tag == GUMBO_TAG_OL);
             case GUMBO_TAG_LI: return Item(node, "\xF9 ", pos);
             case GUMBO_TAG_DL: case GUMBO_TAG_DT: StartBlock(); Children(node); return Flush();
@@ -487,6 +489,7 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         Style style = Style::kPlain;
         if (StyleOfTag(tag, style) && !context.styles.empty()) context.styles.pop_back();
         if ((tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && context.hidden > 0) --context.hidden;
+        if (tag == GUMBO_TAG_BR) context.run.push_back(LineBreakAt(writer.Source().PosAt(offset)));  // as browsers read it
         if (tag == GUMBO_TAG_A && !context.links.empty()) {
             const InlineContext::OpenLink link = context.links.back();
             context.links.pop_back();
@@ -517,9 +520,7 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         writer.Chars().Append(Collapsed(Attribute(node, "alt").c_str()), from, Style::kPlain, alt);
         writer.AddPicture(context, alt, pos);
     } else if (tag == GUMBO_TAG_BR) {
-        Atom mark = Mark(pos);
-        mark.lineBreak = true;
-        context.run.push_back(mark);
+        context.run.push_back(LineBreakAt(pos));
     } else if (tag == GUMBO_TAG_SUP) {
         Superscript(context.run, pos);
     } else if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) {
