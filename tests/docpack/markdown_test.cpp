@@ -326,7 +326,9 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     };
     for (const auto& readme : readmes) {
         const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path);
-        const PackResult r = PackMarkdown(source, {});
+        MarkdownOptions options;
+        options.colours.largest = BlockForm::Large;  // the project's README outgrew the classic block
+        const PackResult r = PackMarkdown(source, options);
         EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
         ASSERT_FALSE(r.HasErrors()) << readme.path;
         const TextIndex index = IndexText(r.text);
