@@ -37,7 +37,7 @@ const HelpLine kHeadingLines[] = {
     {22, 6, true, kCreditLine},
 };
 const HelpLine kSearchLines[] = {
-    {20, 10, false, "<F>ind  : find text within the document"},
+    {20, 10, false, "<F>ind /: find text within the document"},
     {20, 12, false, "<R>epeat: repeat last find operation"},
 };
 const HelpLine kMenuPickHelpLines[] = {
@@ -50,6 +50,7 @@ const HelpLine kNoPickHelpLines[] = {
     {20, 16, false, "End     : go to end of document"},
 };
 const HelpLine kClosingLines[] = {
+    {20, 18, false, "q quit, n repeat, j k lines, b < > pages"},
     {19, 19, false, "Colors: run program with parameter of 0..18"},
     {31, 20, false, "for different colors"},
     {26, 22, true, "- Press any key to exit help -"},

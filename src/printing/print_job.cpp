@@ -41,6 +41,9 @@ constexpr uint8_t kPageLengthWidth = 5;
 constexpr uint8_t kFileNameColumn = 15;
 constexpr uint8_t kFileNameWidth = 28;
 
+const char kPrinterNotReady[] = "   PRINTER NOT READY   ";
+const char kOutOfDiskSpace[] = "Out of disk space";
+
 // The one print job: static, so that the 16-bit build reaches its parts at
 // fixed addresses rather than through the stack pointer.
 PrintJob theJob;
@@ -58,16 +61,19 @@ uint8_t ReadAnswer(const char* accepted) {
     }
 }
 
-void ReportFullDisk(const DocumentIndex& index) {
+void ReportFailure(const DocumentIndex& index, const char* message) {
     SoundBell();
-    ShowMessage(index, "Out of disk space");
+    ShowMessage(index, message);
 }
 
 // Closes PrintOutput. A file's last buffer is written here, so a failure
-// now is a lost tail and is reported like any other failed write.
+// now is a lost tail and is reported like any other failed write. A printer
+// whose close fails did not take the job; its earlier write errors are not
+// reported, as while it printed.
 void CloseOutput(const DocumentIndex& index, const PrintJob& job) {
+    IoResult();
     CloseFile(PrintOutput);
-    if (IoResult() != 0 && job.OutputToFile) ReportFullDisk(index);
+    if (IoResult() != 0) ReportFailure(index, job.OutputToFile ? kOutOfDiskSpace : kPrinterNotReady);
 }
 
 bool FileExists(const PString& name) {
@@ -185,7 +191,7 @@ bool CancelRequested() { return KeyPressed() && ReadKey() == kEscKey; }
 bool Send(const DocumentIndex& index, PrintJob& job, uint8_t c) {
     PrintChar(job, c);
     if (!job.OutputToFile || !job.OutputError) return true;
-    ReportFullDisk(index);
+    ReportFailure(index, kOutOfDiskSpace);
     CloseFile(PrintOutput);
     IoResult();  // the failure is already reported
     return false;
@@ -197,7 +203,8 @@ bool BreakPage(const DocumentIndex& index, ViewerState& state, PrintJob& job) {
     if (!job.OutputToFile) WriteFileChar(PrintOutput, kFormFeed);
     ++job.PageNumber;
     if (job.PausePerPage) {
-        if (!AskYesNo(index, state, "Continue with next page")) return false;
+        // An Esc typed while the form feed went out cancels before the question.
+        if (CancelRequested() || !AskYesNo(index, state, "Continue with next page")) return false;
         ShowPrintingBanner();
     }
     if (!job.OutputToFile) PrintPageHeader(job);
@@ -279,8 +286,7 @@ void PrintDocument(const DocumentIndex& index, ViewerState& state) {
 
     if (!ChooseDestination(index, job) || !ChooseRange(index, state, job)) return;
     if (!job.OutputToFile && !PrinterReady()) {
-        SoundBell();
-        ShowMessage(index, "   PRINTER NOT READY   ");
+        ReportFailure(index, kPrinterNotReady);
         return;
     }
     bool opened = job.OutputToFile ? SetUpFile(index, state, job) : SetUpPrinter(index, state, job);

@@ -11,8 +11,11 @@
 namespace {
 
 constexpr uint8_t kFieldAttr = 0x1F;  // bright white on blue, on every display
+// Typeable: the blank to '}', 94 characters, and the bytes from 128 on, code
+// page 437's letters and signs (é, £, ½, box lines...); not '~' nor 127.
 constexpr uint8_t kFirstFieldChar = 32;
-constexpr uint8_t kLastFieldChar = 125;  // '~' and above are not typeable
+constexpr uint8_t kAsciiFieldChars = 94;
+constexpr uint8_t kFirstHighFieldChar = 128;
 
 struct Field {
     PString SavedText;
@@ -27,7 +30,9 @@ struct Field {
 // parts at fixed addresses rather than through the stack pointer.
 Field theField;
 
-bool IsFieldChar(uint8_t code) { return code >= kFirstFieldChar && code <= kLastFieldChar; }
+bool IsFieldChar(uint8_t code) {
+    return static_cast<uint8_t>(code - kFirstFieldChar) < kAsciiFieldChars || code >= kFirstHighFieldChar;
+}
 
 void PlaceCursor(const Field& f) { SetCursorPos(static_cast<uint8_t>(f.FieldStart + f.CursorIndex - 1), CursorRow()); }
 

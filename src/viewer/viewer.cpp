@@ -126,12 +126,15 @@ const KeyBinding kNavigationTable[] = {
     Bind(kPointerScanCode, kPoint),  // last: the keys above are found without passing it
 };
 
-// Plain keys other than Space.
+// Plain keys other than Space; the second group are the keys terminal users
+// try first, bound to the same actions.
 const KeyBinding kCommandTable[] = {
     Bind(kEscKey, kQuit),     Bind('1', kDigitLink), Bind('2', kDigitLink), Bind('3', kDigitLink),
     Bind('4', kDigitLink),    Bind('5', kDigitLink), Bind('6', kDigitLink), Bind('7', kDigitLink),
     Bind('8', kDigitLink),    Bind('9', kDigitLink), Bind('F', kSearch, kFind), Bind('R', kSearch, kRepeat),
     Bind('P', kPrint),
+    Bind('Q', kQuit),         Bind('/', kSearch, kFind), Bind('N', kSearch, kRepeat), Bind('J', kMoveDown),
+    Bind('K', kMoveUp),       Bind('B', kPageUp),        Bind('<', kGoHome),         Bind('>', kGoEnd),
 };
 
 const KeyBinding* FindBinding(const KeyBinding* table, uint8_t count, uint8_t code) {

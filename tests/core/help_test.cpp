@@ -20,15 +20,16 @@ TEST(Help, DrawsTheBoxTextsAndShadow) {
     EXPECT_EQ(Cells(r, 4, 36, 8), "- Help -");
     EXPECT_EQ(Cells(r, 6, 22, 36), "docreader - the built-in text reader");
     EXPECT_EQ(BoxText(r, 8), "     <P>rint : to send text to printer");
-    EXPECT_EQ(BoxText(r, 10), "     <F>ind  : find text within the document");
+    EXPECT_EQ(BoxText(r, 10), "     <F>ind /: find text within the document");
     EXPECT_EQ(BoxText(r, 12), "     <R>epeat: repeat last find operation");
     EXPECT_EQ(BoxText(r, 14), "     Home    : go to start of document");
     EXPECT_EQ(BoxText(r, 16), "     End     : go to end of document");
     EXPECT_EQ(BoxText(r, 17), "");
+    EXPECT_EQ(BoxText(r, 18), "     q quit, n repeat, j k lines, b < > pages");
     EXPECT_EQ(BoxText(r, 19), "    Colors: run program with parameter of 0..18");
     EXPECT_EQ(BoxText(r, 20), "                for different colors");
     EXPECT_EQ(BoxText(r, 22), "           - Press any key to exit help -");
-    for (int row : {3, 5, 7, 9, 11, 13, 15, 18, 21}) EXPECT_EQ(BoxText(r, row), "") << "row " << row;
+    for (int row : {3, 5, 7, 9, 11, 13, 15, 21}) EXPECT_EQ(BoxText(r, row), "") << "row " << row;
     // The shadow: column 14 of rows 4 .. 22 and row 23 from 14 to 63.
     EXPECT_EQ(r.CharAt(14, 3), ' ');
     for (int row = 4; row <= 22; ++row) EXPECT_EQ(r.CharAt(14, row), 178) << "row " << row;

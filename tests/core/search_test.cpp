@@ -63,6 +63,9 @@ TEST(Find, MovesThePageAndHighlightsTheMatch) {
          "mmmmm"},
         {"Repeat finds the next", Doc(60, {{5, "zebra"}, {30, "zebra"}}), "F \"zebra\" Enter R", 20, 12, "mmmmm"},
         {"Repeat never overlaps", Doc(60, {{5, "aaaa"}}), "F \"aa\" Enter R", 1, 6, "  mm"},
+        {"/ finds and n repeats", Doc(60, {{5, "zebra"}, {30, "zebra"}}), "/ \"zebra\" Enter n", 20, 12, "mmmmm"},
+        {"code page 437 letters", Doc(60, {{3, "a caf\x82"}, {4, "cafeteria"}}), "F \"caf\" 0x82 Enter", 1, 4, "  mmmm"},
+        {"N repeats too", Doc(60, {{5, "zebra"}, {30, "zebra"}}), "F \"zebra\" Enter N", 20, 12, "mmmmm"},
         {"ED in FED", Doc(60, {{3, "FED"}}), "F \"ed\" Enter", 1, 4, " mm"},
         {"last line without CR", Doc(59, {}) + "zebra", "F \"zebra\" Enter", 50, 12, "mmmmm"},
     };

@@ -51,6 +51,13 @@ TEST(KeyLoop, MovementsFollowTheTable) {
         {60, "Alt-F10 Alt-F2", 1, 23},      // PgDn, PgUp
         {60, "Alt-F8 Ctrl-F10", 1, 23},     // End, Home
         {60, "Shift-F3", 38, 60},           // End
+        // The keys terminal users try first: j k lines, b a page back, < > the ends.
+        {60, "j j k", 2, 24},
+        {60, "J J K", 2, 24},
+        {60, "PgDn PgDn b", 16, 38},
+        {60, "> k", 37, 59},
+        {60, "> <", 1, 23},
+        {23, "j > b", 1, 23},
         {23, "Down PgDn End", 1, 23},       // a page or less: nothing moves
         {24, "Down", 2, 24},
         {24, "PgDn", 2, 24},
@@ -129,6 +136,17 @@ TEST(Exit, EscClearsTheScreenOnEveryAdapter) {
         EXPECT_EQ(r.cursorColumn, 1) << name;
         EXPECT_EQ(r.cursorRow, 1) << name;
         EXPECT_TRUE(r.cursorVisible) << name;
+    }
+}
+
+TEST(Exit, QQuitsAsEscDoes) {
+    const sim::SimResult esc = RunReader(reader::NumberedLines(30, "#Title"), "Down Esc");
+    for (const char* keys : {"Down q", "Down Q"}) {
+        const sim::SimResult r = RunReader(reader::NumberedLines(30, "#Title"), keys);
+        EXPECT_TRUE(r.ended) << keys;
+        EXPECT_EQ(r.exitCode, 0) << keys;
+        EXPECT_EQ(r.events, esc.events) << keys;
+        for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.RowText(row), esc.RowText(row)) << keys << " row " << row;
     }
 }
 

@@ -345,7 +345,8 @@ private:
     }
 
     // Esc alone, twice, or with a character: the pause after it or the
-    // character with it decides.
+    // character with it decides; Alt with a character the PC has no Alt key
+    // for is nothing.
     void EscapeToken(uint8_t variant) {
         Begin();
         std::vector<DecodedKey> expected;
@@ -365,11 +366,8 @@ private:
             Quiet(AllowedGap(1));
             Type(c);
             if (IsIntroducer(c)) Quiet(kEscapeDelay + in_.Next());
-            if (const uint8_t alt = AltCode(c)) {
-                expected.push_back(Key(alt, true));
-            } else {
-                expected.insert(expected.end(), {Key(27, false), Plain(c)});
-            }
+            // An Alt key the PC does not have is dropped whole.
+            if (const uint8_t alt = AltCode(c)) expected.push_back(Key(alt, true));
         }
         Expect(expected, "Esc");
     }
@@ -394,8 +392,10 @@ private:
             expected.push_back({KeyEvent::Suspend, {}, {}});
         } else if (c < 0x80) {
             expected.push_back(Plain(c));
-        } else if (const int byte = cp437::FromCodePoint(static_cast<char32_t>(c)); byte >= 0) {
+        } else if (const int byte = cp437::FromCodePoint(static_cast<char32_t>(c)); byte >= 32) {
             expected.push_back(Key(static_cast<uint8_t>(byte), false));
+        } else {
+            expected.push_back({KeyEvent::Unknown, {}, {}});  // none, or a control code's glyph: the bell
         }
         Expect(expected, "a typed character");
     }
@@ -416,7 +416,7 @@ private:
         Quiet(kSequenceDelay);
         for (const DecodedKey& d : out_) {
             FUZZ_CHECK(d.event == KeyEvent::Key || d.event == KeyEvent::Break || d.event == KeyEvent::Suspend ||
-                           d.event == KeyEvent::Pointer,
+                           d.event == KeyEvent::Unknown || d.event == KeyEvent::Pointer,
                        "raw characters \"%s\" gave event %d", Shown(typed_).c_str(), static_cast<int>(d.event));
         }
         FUZZ_CHECK(decoder_.WaitMs() == 0, "still waiting after a pause of %d ms", kSequenceDelay);

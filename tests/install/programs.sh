@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every program answers --version with the project's version, the readers and
 # docsim answer --help in 80 columns, and anything but a lone --help or --version
-# still goes to the reader itself (which here, without a terminal, refuses).
+# still goes to the reader itself (which here, its output a pipe, writes its
+# document as text).
 set -u
 docpack=$1 docsim=$2 reader=$3 guide=$4 version=$5
 failures=0
@@ -27,7 +28,8 @@ for params in "--help 5" "--version --help" "--HELP" "-h" "--help="; do
   # shellcheck disable=SC2086
   out=$("$guide" $params </dev/null 2>&1)
   status=$?
-  [[ $status == 2 && $out == *"needs a terminal"* ]] || fail "'$params' was answered ($status): $out"
+  [[ $status == 0 && $out != usage* && $out == *"This guide is itself a docreader document"* ]] ||
+    fail "'$params' was answered ($status): ${out:0:200}"
 done
 
 # Output lost on a full disk is a failure with one line saying why, never a

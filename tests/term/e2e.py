@@ -263,7 +263,9 @@ class Run:
         if kind == 'tmux':
             return self.tmux('display', '-p', '-t', 'e2e', self.subst(source[1])).rstrip(b'\n')
         if kind == 'line':
-            words = self.select(self.screen(), ['row', '25'], where).split()
+            # The status row: the last row that ends with the line number.
+            rows = [r for r in self.screen().split(b'\n') if re.search(rb'Esc: quit +[0-9]+ *$', r)]
+            words = rows[-1].split() if rows else []
             return words[-1] if words else b''
         if kind == 'where':
             rows = self.screen().split(b'\n')
@@ -416,7 +418,8 @@ class Run:
         elif verb == 'gone':
             self.wait(lambda: self.holds(['!', 'screen', '~', rest[0]], where), f'"{rest[0]}" to go')
         elif verb == 'line':
-            self.wait(lambda: self.holds(['row', '25', '~', f'Esc: quit +{rest[0]} *$'], where),
+            # The status row is the page's last row, wherever the page stands.
+            self.wait(lambda: self.holds(['screen', '~', f'Esc: quit +{rest[0]} *$'], where),
                       f'the status row to show line {rest[0]}')
 
     def detail(self, words):

@@ -2,6 +2,7 @@
 // 128-byte buffer, a full disk, and LPT1 as a file, a device path or a piped
 // command.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,10 @@ std::string ReadAll(const std::string& path) { return support::ReadFile(path); }
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(chdir(dir.c_str()), 0); }
+    void SetUp() override {
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        signal(SIGPIPE, SIG_IGN);  // as the reader has it: a printer that quits gives a write error
+    }
     void TearDown() override {
         term::TheTerminal().files.reset();
         ASSERT_EQ(chdir("/"), 0);
@@ -56,6 +60,20 @@ TEST_F(FilesTest, DiskOutputIsWrittenInBlocksOf128AndAtClose) {
     CloseFile(0);
     EXPECT_EQ(ReadAll("OUTFILE"), std::string(127, 'a') + "b\r\n");
     EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(FilesTest, NamesTypedInCodePage437AreUtf8OnDisk) {
+    UseFiles(PrinterTarget{});
+    Name("caf\x82-\x9C.txt");  // café-£.txt
+    RewriteFile(0);
+    Put("x");
+    CloseFile(0);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(ReadAll("caf\xC3\xA9-\xC2\xA3.txt"), "x");
+    Name("caf\x82-\x9C.txt");
+    ResetFile(0);
+    EXPECT_EQ(IoResult(), 0) << "the existence test finds it under the same name";
+    CloseFile(0);
 }
 
 TEST_F(FilesTest, OpenFailuresAndTheResultThatClearsOnRead) {
@@ -99,17 +117,81 @@ TEST_F(FilesTest, PrinterFileTargetGetsEveryWriteAtOnceAndJobsAddUp) {
     EXPECT_EQ(IoResult(), 0);
 }
 
-TEST_F(FilesTest, PrinterCommandReceivesTheBytesAndItsOutputIsDiscarded) {
-    PrinterTarget target = term::ChoosePrinter("|tee  piped.out");
-    ASSERT_EQ(target.args.size(), 2u) << "arguments split at blanks";
-    term::FileTable& files = UseFiles(target);
+std::string TakeAll(int fd) {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    if (lseek(fd, 0, SEEK_SET) == 0)
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+TEST_F(FilesTest, PrinterCommandRunsInTheShellWithItsOutputKept) {
+    term::FileTable& files = UseFiles(term::ChoosePrinter("|tee  piped.out | wc -c; echo oops >&2"));
     EXPECT_EQ(term::PrinterStatus(files.Printer()), 0x90);
+    for (int job = 0; job < 2; ++job) {
+        Name("LPT1");
+        RewriteFile(0);
+        Put("page 1\r\n\f");
+        CloseFile(0);  // waits for the command
+        EXPECT_EQ(IoResult(), 0) << "job " << job;
+    }
+    EXPECT_EQ(ReadAll("piped.out"), "page 1\r\n\f");
+    EXPECT_EQ(TakeAll(files.TakeCommandOutput()), "9\noops\n9\noops\n") << "both jobs' output and errors, in order";
+}
+
+// However the printer fails the job, the close says so: a command's status,
+// a command that stops reading, a device that refuses the bytes.
+TEST_F(FilesTest, PrinterThatFailsTheJobFailsItsClose) {
+    const struct {
+        const char* setting;
+        size_t bytes;
+    } cases[] = {
+        {"|cat >/dev/null; exit 3", 10},
+        {"|no-such-printer-command", 10},
+        {"|kill -9 $$", 10},
+        {"|true", 200000},  // more than the pipe holds: the writes fail
+        {"/dev/full", 10},
+    };
+    for (const auto& c : cases) {
+        UseFiles(term::ChoosePrinter(c.setting));
+        Name("LPT1");
+        RewriteFile(0);
+        ASSERT_EQ(IoResult(), 0) << c.setting;
+        for (size_t sent = 0; sent < c.bytes; sent += 100) Put(std::string(100, 'x'));
+        IoResult();
+        CloseFile(0);
+        EXPECT_NE(IoResult(), 0) << c.setting;
+    }
+}
+
+// A job the program cancelled at an Esc it read (nothing written after it)
+// is closed without waiting for its command; one that went on waits.
+TEST_F(FilesTest, APrinterJobCancelledAtAnEscDoesNotWaitForItsCommand) {
+    term::FileTable& files = UseFiles(term::ChoosePrinter("|echo $$ >command-pid; cat >/dev/null; sleep 30"));
     Name("LPT1");
     RewriteFile(0);
-    Put("page 1\r\n\f");
-    CloseFile(0);  // waits for the command
-    EXPECT_EQ(ReadAll("piped.out"), "page 1\r\n\f");
-    EXPECT_EQ(IoResult(), 0);
+    Put("page 1");
+    files.EscTaken();
+    CloseFile(0);
+    EXPECT_EQ(IoResult(), 0) << "a cancel is no failure";
+    std::string pid;
+    for (int i = 0; i < 500 && pid.empty(); ++i) {
+        pid = ReadAll("command-pid");
+        if (pid.empty()) usleep(10000);
+    }
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(kill(std::stoi(pid), 0), 0) << "the close waited for the command";
+    kill(-std::stoi(pid), SIGKILL);
+
+    UseFiles(term::ChoosePrinter("|cat >/dev/null; exit 4"));
+    Name("LPT1");
+    RewriteFile(0);
+    term::TheTerminal().files->EscTaken();
+    Put("page 1");  // the job went on after the Esc
+    CloseFile(0);
+    EXPECT_NE(IoResult(), 0) << "the command's status was not waited for";
 }
 
 TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
@@ -134,13 +216,28 @@ TEST_F(FilesTest, PrinterPipeWithAReaderGetsTheJob) {
 TEST_F(FilesTest, PrinterThatCannotBeReachedIsNotReady) {
     ASSERT_EQ(mkdir("a-folder", 0755), 0);
     ASSERT_EQ(mkfifo("a-pipe", 0644), 0);  // nothing reads it
-    const char* settings[] = {"|no-such-printer-command -o raw", "/no/such/dir/lp0", "|", "a-folder"};
+    const char* settings[] = {"/no/such/dir/lp0", "|", "|  ", "a-folder"};
     for (const char* setting : settings) {
         term::FileTable& files = UseFiles(term::ChoosePrinter(setting));
         EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, 0x80) << setting;
         Name("LPT1");
         RewriteFile(0);
         EXPECT_NE(IoResult(), 0) << setting;
+    }
+    // The shell is asked about a command's first word; only the shell can
+    // judge a line that starts otherwise.
+    const struct {
+        const char* setting;
+        uint8_t status;
+    } commands[] = {
+        {"|no-such-printer-command -o raw", 0x80}, {"|  no-such-printer-command", 0x80},
+        {"|lpr-that-is-not-there", 0x80},          {"|cat>x", 0x90},
+        {"|exec cat", 0x90},                      {"|{ cat; }", 0x90},
+        {"|'no such' program", 0x90},
+    };
+    for (const auto& c : commands) {
+        term::FileTable& files = UseFiles(term::ChoosePrinter(c.setting));
+        EXPECT_EQ(term::PrinterStatus(files.Printer()) & 0xB8, c.status) << c.setting;
     }
     // A pipe nobody reads fails the job at once; it never holds the reader.
     term::FileTable& files = UseFiles(term::ChoosePrinter("a-pipe"));

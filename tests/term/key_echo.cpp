@@ -1,11 +1,14 @@
 // A helper for the live key check: reads keys the way the reader does and
 // appends each PC code to a file, one line a key, until a plain q.
-#include <curses.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 
 #include "platform/term/keys.h"
+#include "platform/term/terminfo.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -14,17 +17,23 @@ int main(int argc, char** argv) {
     }
     std::setlocale(LC_ALL, "");
     FILE* out = std::fopen(argv[1], "w");
-    if (!out || !newterm(nullptr, stdout, stdin)) return 1;
+    terminfo::Capabilities capabilities;
+    termios saved, raw;
+    if (!out || !terminfo::Describe(STDOUT_FILENO, capabilities) || tcgetattr(STDIN_FILENO, &saved) != 0) return 1;
+    raw = saved;
+    cfmakeraw(&raw);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     term::KeyReader reader;
-    reader.Start();
-    mvaddstr(0, 0, "ready");
-    refresh();
+    reader.Start(STDIN_FILENO);
+    std::printf("%s%sready", capabilities.enterScreen.c_str(), capabilities.clearScreen.c_str());
+    std::fflush(stdout);
     for (;;) {
         term::PcKey key;
         term::MouseReport mouse;
-        term::KeyEvent event = reader.Take(stdscr, key, mouse);
+        term::KeyEvent event = reader.Take(key, mouse);
         if (event == term::KeyEvent::None) {
-            napms(5);
+            pollfd in = {STDIN_FILENO, POLLIN, 0};
+            poll(&in, 1, -1);
             continue;
         }
         if (event == term::KeyEvent::Key && !key.extended && key.code == 'q') break;
@@ -32,7 +41,9 @@ int main(int argc, char** argv) {
         else if (event == term::KeyEvent::Key) std::fprintf(out, "%s%d\n", key.extended ? "0:" : "", key.code);
         std::fflush(out);
     }
-    endwin();
+    std::printf("%s", capabilities.leaveScreen.c_str());
+    std::fflush(stdout);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     std::fclose(out);
     return 0;
 }

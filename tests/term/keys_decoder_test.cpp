@@ -68,10 +68,13 @@ const DecodeCase kCases[] = {
     {"Esc twice", {U"\033\033"}, "27 27"},
     {"Esc then Up", {U"\033\033[A"}, "27 0:72"},
     {"Alt-D", {U"\033d"}, "0:32"},
-    {"Esc with a key Alt has nothing for", {U"\033!"}, "27 33"},
+    {"Alt with a key the PC has no Alt key for: dropped whole", {U"\033!x\033 y"}, "120 121"},
+    {"Alt with characters beyond ASCII: dropped whole", {U"\033\u00e9x\033\u00fcy\033\u20acz"}, "120 121 122"},
+    {"Alt with Ctrl-C or Ctrl-Z", {U"\033\003\033\032"}, "break suspend"},
+    {"Esc, then an 8-bit CSI key", {U"\033\u009bA"}, "27 0:72"},
     {"Alt-[ and Alt-]", {U"\033[", kPause, U"\033]"}, "0:26 0:27"},
     {"Alt-O and Alt-P", {U"\033O", kPause, U"\033P"}, "0:24 0:25"},
-    {"Esc, then _ typed", {U"\033_"}, "27 95"},
+    {"Alt-_ and Alt-^: no such keys", {U"\033_", kPause, U"\033^", kPause, U"x"}, "120"},
     // A sequence cut off by a pause is dropped; what comes next is typed.
     {"cut off mid-way", {U"\033[2", kPause, U"x"}, "120"},
     {"a string never ended", {U"\033]0;t", kPause, U"x"}, "120"},
@@ -79,9 +82,10 @@ const DecodeCase kCases[] = {
     // Plain keys.
     {"Ctrl-C and Ctrl-Z", {U"\003\032"}, "break suspend"},
     {"Backspace as DEL", {U"\177"}, "8"},
-    {"a code page 437 letter", {U"\u00e9"}, "130"},
+    {"code page 437 letters and signs", {U"\u00e9\u00fc\u00f1\u00a3\u00bd\u2500\u00a0"}, "130 129 164 156 171 196 255"},
     {"the glyph of byte 127 pasted is that byte, not Backspace", {U"\u2302"}, "127"},
-    {"a character code page 437 lacks", {U"\u20aca"}, "97"},
+    {"a character code page 437 lacks: the bell", {U"\u20aca"}, "bell 97"},
+    {"glyphs of control codes are no keys", {U"\u263a\u266ax"}, "bell bell 120"},
 };
 
 std::string Describe(std::deque<term::DecodedKey>& decoded) {
@@ -90,6 +94,7 @@ std::string Describe(std::deque<term::DecodedKey>& decoded) {
         if (!keys.empty()) keys += ' ';
         if (d.event == term::KeyEvent::Break) keys += "break";
         else if (d.event == term::KeyEvent::Suspend) keys += "suspend";
+        else if (d.event == term::KeyEvent::Unknown) keys += "bell";
         else if (d.event == term::KeyEvent::Pointer)
             keys += (d.mouse.release ? "release " : "press ") + std::to_string(d.mouse.button) + "@" +
                     std::to_string(d.mouse.column) + "," + std::to_string(d.mouse.row);

@@ -1,6 +1,5 @@
 // Byte sequences as terminals send them become the PC keys the reader's
 // tables expect, under the terminal types the reader meets most.
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,11 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/term/keys.h"
+#include "platform/term/terminfo.h"
 
 namespace {
 
-// A curses screen reading the slave side of a pseudo terminal whose master
-// side the test types into.
+// The key reader on the slave side of a pseudo terminal whose master side the
+// test types into, with the terminal database's description of type.
 class TypedScreen {
 public:
     explicit TypedScreen(const char* type) {
@@ -31,23 +31,15 @@ public:
         tcgetattr(slave_, &modes);
         cfmakeraw(&modes);
         tcsetattr(slave_, TCSANOW, &modes);
-        in_ = fdopen(slave_, "r");
-        out_ = std::fopen("/dev/null", "w");
-        screen_ = newterm(type, out_, in_);
-        if (!screen_) return;
-        set_term(screen_);
-        reader_.Start();
+        terminfo::Capabilities capabilities;
+        ready_ = terminfo::Describe(slave_, capabilities, type);
+        if (ready_) reader_.Start(slave_);
     }
     ~TypedScreen() {
-        if (screen_) {
-            endwin();
-            delscreen(screen_);
-        }
-        if (in_) std::fclose(in_);
-        if (out_) std::fclose(out_);
+        if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
     }
-    bool Ready() const { return screen_ != nullptr; }
+    bool Ready() const { return ready_; }
 
     // Types the bytes and returns the keys read, e.g. "0:72 27 break".
     std::string Keys(const std::string& bytes) {
@@ -76,11 +68,12 @@ private:
             term::PcKey key;
             term::MouseReport mouse;
             for (;;) {
-                term::KeyEvent event = reader_.Take(stdscr, key, mouse);
+                term::KeyEvent event = reader_.Take(key, mouse);
                 if (event == term::KeyEvent::None) break;
                 if (!keys.empty()) keys += ' ';
                 if (event == term::KeyEvent::Break) keys += "break";
                 else if (event == term::KeyEvent::Resize) keys += "resize";
+                else if (event == term::KeyEvent::Unknown) keys += "bell";
                 else if (event == term::KeyEvent::Pointer) keys += "mouse";
                 else keys += (key.extended ? "0:" : "") + std::to_string(key.code);
             }
@@ -89,9 +82,7 @@ private:
     }
 
     int master_ = -1, slave_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    SCREEN* screen_ = nullptr;
+    bool ready_ = false;
     term::KeyReader reader_;
 };
 
@@ -157,7 +148,8 @@ const KeyCase kCases[] = {
     {"keys no key maps to, between two that are", "\033[A\033[29~\033[5P\033[97;5u\033]11;?\007\033[B", "0:72 0:80"},
     {"a click's two mouse reports", "\033[<0;10;5M\033[<0;10;5m", "mouse mouse"},
     {"a code page 437 letter", "\xc3\xa9", "130"},
-    {"a character code page 437 lacks", "\xe2\x82\xac" "a", "97"},
+    {"a character code page 437 lacks", "\xe2\x82\xac" "a", "bell 97"},
+    {"Alt with characters beyond ASCII", "\033\xc3\xa9" "a" "\033\xe2\x82\xac" "b", "97 98"},
 };
 
 class KeysUnder : public ::testing::TestWithParam<const char*> {};

@@ -55,6 +55,33 @@ TEST(LookOf, AttributeBytesOnEachKindOfTerminal) {
     }
 }
 
+// Eight colours and the document text's attribute: a background that would
+// look like the text's takes the nearest colour that differs from it and from
+// the cell's own text; the text itself and what already differs stay.
+TEST(LookOf, EightColoursKeepOtherBackgroundsApartFromTheText) {
+    const struct {
+        const char* name;
+        uint8_t attribute;
+        int text;
+        CellLook look;
+    } cases[] = {
+        {"status 90h over 1Fh text: black on cyan", 0x90, 0x1F, {0, 6, 0}},
+        {"notes status 9Fh over 1Fh text: white on cyan", 0x9F, 0x1F, {7, 6, term::kBold}},
+        {"the text itself", 0x1F, 0x1F, {7, 4, term::kBold}},
+        {"the highlight 1Bh, on the text's own background", 0x1B, 0x1F, {6, 4, term::kBold}},
+        {"status 80h over 07h text: light grey already differs", 0x80, 0x07, {0, 7, 0}},
+        {"scheme 15: the find match 1Ah over 9Fh text goes to black", 0x1A, 0x9F, {2, 0, term::kBold}},
+        {"scheme 15: its status 70h differs already", 0x70, 0x9F, {0, 7, 0}},
+        {"scheme 17: 8Fh text is white on black, 0Fh would be too: blue", 0x0F, 0x8F, {7, 4, term::kBold}},
+        {"status 90h over cyan text: blue differs", 0x90, 0x3F, {0, 4, 0}},
+    };
+    for (const auto& c : cases) {
+        CellLook got = term::LookOf(c.attribute, ColourDepth::Eight, false, false, c.text);
+        EXPECT_TRUE(got == c.look) << c.name << ": fg " << got.fg << " bg " << got.bg << " video "
+                                   << static_cast<int>(got.video);
+    }
+}
+
 TEST(LookOf, SixteenColoursGiveEveryPairItsOwnColours) {
     for (int a = 0; a < 256; ++a) {
         CellLook look = term::LookOf(static_cast<uint8_t>(a), ColourDepth::Sixteen, false, false);

@@ -25,6 +25,16 @@
 
 namespace {
 
+// The state letter of /proc/PID/stat (R, S, Z ...); 0 when there is none.
+char ProcessState(int pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char state = 0;
+    if (std::fscanf(f, "%*d (%*[^)]) %c", &state) != 1) state = 0;
+    std::fclose(f);
+    return state;
+}
+
 double Now() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -147,7 +157,14 @@ TEST(EndingSignal, RemovesAHalfExportAndEndsThePrinterCommand) {
     int pid = 0;
     ASSERT_EQ(std::fscanf(f, "%d", &pid), 1);
     std::fclose(f);
-    EXPECT_NE(kill(pid, 0), 0) << "the printer command still runs (or was never reaped)";
+    // The script runs under the command's shell: once ended it is reaped by
+    // whoever inherits it, so an unreaped end counts.
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = kill(pid, 0) != 0 || ProcessState(pid) == 'Z';
+        if (!ended) usleep(10000);
+    }
+    EXPECT_TRUE(ended) << "the printer command still runs";
 }
 
 }  // namespace

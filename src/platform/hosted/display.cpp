@@ -15,6 +15,14 @@ constexpr uint8_t kStartAttribute = 0x07;
 
 constexpr int Offset(int column, int row) { return (row - 1) * kRowBytes + (column - 1) * kCellBytes; }
 
+constexpr uint32_t kAllRows = (1u << kPageRows) - 1;
+
+// Cells go four to a word: the character in each cell's low byte.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "cells are stored as little-endian words");
+
+// The rows from..to (1-based) as bits.
+constexpr uint32_t RowBits(int from, int to) { return ((2u << (to - 1)) - 1) & ~((1u << (from - 1)) - 1); }
+
 bool HasEgaVgaBios(Adapter adapter) { return adapter == Adapter::Ega || adapter == Adapter::Vga; }
 
 void SetAl(BiosRegisters& regs, uint8_t al) { regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | al); }
@@ -81,6 +89,7 @@ void TextDisplay::Reset(Adapter adapter) {
     mode_ = mono ? 7 : 3;
     statusReads_ = 0;
     changed_ = true;
+    rowsWritten_ = kAllRows;
     scrollCount_ = 0;
     scrollsLost_ = false;
     for (int i = 0; i < kPageBytes; i += kCellBytes) {
@@ -100,25 +109,47 @@ Refusal TextDisplay::StoreCell(uint16_t segment, uint16_t offset, uint16_t cell)
     screen.cells[offset] = LowByte(cell);
     screen.cells[offset + 1] = HighByte(cell);
     changed_ = true;
+    rowsWritten_ |= 1u << (offset / kRowBytes);
     return Refusal::None;
 }
 
+// The same as count StoreCell calls, checked once for the run.
 Refusal TextDisplay::StoreCells(uint16_t segment, uint16_t offset, uint8_t attribute, const uint8_t* chars,
                                 uint8_t count) {
-    const uint16_t high = static_cast<uint16_t>(attribute << 8);
-    for (uint8_t i = 0; i < count; ++i) {
-        const Refusal refusal = StoreCell(segment, static_cast<uint16_t>(offset + i * kCellBytes),
-                                          static_cast<uint16_t>(high | chars[i]));
-        if (refusal != Refusal::None) return refusal;
+    if (count == 0) return Refusal::None;
+    if (segment != TextSegment(adapter_)) return Refusal::NoMemory;
+    if (offset > kPageBytes - kCellBytes) return Refusal::OutsidePage;
+    if (offset % kCellBytes) return Refusal::BetweenCells;
+    const int room = (kPageBytes - offset) / kCellBytes;
+    const int stored = count < room ? count : room;
+    uint8_t* cell = &screen.cells[offset];
+    int i = 0;
+    // Four cells a word where the host allows it: a row of text is a run.
+    for (const uint64_t high = 0x0100010001000100ull * attribute; i + 4 <= stored; i += 4) {
+        const uint64_t word = high | chars[i] | static_cast<uint64_t>(chars[i + 1]) << 16 |
+                              static_cast<uint64_t>(chars[i + 2]) << 32 | static_cast<uint64_t>(chars[i + 3]) << 48;
+        __builtin_memcpy(cell + i * kCellBytes, &word, sizeof word);
     }
-    return Refusal::None;
+    for (; i < stored; ++i) {
+        cell[i * kCellBytes] = chars[i];
+        cell[i * kCellBytes + 1] = attribute;
+    }
+    changed_ = true;
+    rowsWritten_ |= RowBits(offset / kRowBytes + 1, (offset + (stored - 1) * kCellBytes) / kRowBytes + 1);
+    return stored < count ? Refusal::OutsidePage : Refusal::None;
 }
 
 void TextDisplay::FillRow(int row, int left, int right, uint8_t attribute) {
-    for (int column = left; column <= right; ++column) {
-        screen.cells[Offset(column, row)] = ' ';
-        screen.cells[Offset(column, row) + 1] = attribute;
+    uint8_t* cell = &screen.cells[Offset(left, row)];
+    int column = left;
+    for (const uint64_t blanks = 0x0020002000200020ull | 0x0100010001000100ull * attribute; column + 3 <= right;
+         column += 4, cell += 4 * kCellBytes)
+        __builtin_memcpy(cell, &blanks, sizeof blanks);
+    for (; column <= right; ++column, cell += kCellBytes) {
+        cell[0] = ' ';
+        cell[1] = attribute;
     }
+    rowsWritten_ |= 1u << (row - 1);
 }
 
 void TextDisplay::MoveRow(int from, int to, int left, int right) {
@@ -127,13 +158,13 @@ void TextDisplay::MoveRow(int from, int to, int left, int right) {
 }
 
 // Only whole rows scroll on a presenter's screen.
-void TextDisplay::NoteScroll(int top, int bottom, bool up) {
+void TextDisplay::NoteScroll(int top, int bottom, bool up, uint8_t attribute) {
     if (top >= bottom) return;
     if (scrollCount_ == kMaxScrolls) {
         scrollsLost_ = true;
         return;
     }
-    scrolls_[scrollCount_++] = Scroll{static_cast<uint8_t>(top), static_cast<uint8_t>(bottom), up};
+    scrolls_[scrollCount_++] = Scroll{static_cast<uint8_t>(top), static_cast<uint8_t>(bottom), up, attribute};
 }
 
 Refusal TextDisplay::ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, int8_t rows,
@@ -144,19 +175,34 @@ Refusal TextDisplay::ScrollRect(uint8_t left, uint8_t top, uint8_t right, uint8_
     changed_ = true;
     if (rows == 0) {
         for (int row = top; row <= bottom; ++row) FillRow(row, left, right, attribute);
+        if (left != 1 || right != kPageColumns) rowsWritten_ |= RowBits(top, bottom);
         // A blanked page is compared row by row; older scrolls need no replay.
         if (left == 1 && top == 1 && right == kPageColumns && bottom == kPageRows) scrollsLost_ = true;
         return Refusal::None;
     }
     const bool up = rows > 0;
-    if (up) {
+    if (left == 1 && right == kPageColumns) {  // whole rows: one move
+        const int from = up ? top + 1 : top, to = up ? top : top + 1;
+        __builtin_memmove(&screen.cells[Offset(1, to)], &screen.cells[Offset(1, from)],
+                          static_cast<unsigned>(bottom - top) * kRowBytes);
+    } else if (up) {
         for (int row = top; row < bottom; ++row) MoveRow(row + 1, row, left, right);
-        FillRow(bottom, left, right, attribute);
     } else {
         for (int row = bottom; row > top; --row) MoveRow(row - 1, row, left, right);
-        FillRow(top, left, right, attribute);
     }
-    if (left == 1 && right == kPageColumns) NoteScroll(top, bottom, up);
+    // A row that only moved is not written: a presenter that scrolls its own
+    // screen need not compare it. Rows written before move with their cells.
+    const uint32_t region = RowBits(top, bottom);
+    const uint32_t before = rowsWritten_;
+    const int vacated = up ? bottom : top;
+    FillRow(vacated, left, right, attribute);
+    if (left == 1 && right == kPageColumns) {
+        NoteScroll(top, bottom, up, attribute);
+        const uint32_t moved = (up ? (before & region) >> 1 : (before & region) << 1) & region;
+        rowsWritten_ = (before & ~region) | moved | 1u << (vacated - 1);
+    } else {
+        rowsWritten_ = before | region;
+    }
     return Refusal::None;
 }
 
@@ -215,6 +261,7 @@ bool TextDisplay::CursorVisible() const {
 
 void TextDisplay::TakeChanges() {
     changed_ = false;
+    rowsWritten_ = 0;
     scrollCount_ = 0;
     scrollsLost_ = false;
 }

@@ -32,7 +32,8 @@ struct Screen {
 struct Scroll {
     uint8_t top;
     uint8_t bottom;
-    bool up;  // the contents move up (a deleted line)
+    bool up;            // the contents move up (a deleted line)
+    uint8_t attribute;  // of the blanks the vacated row holds
 };
 
 // Why a request was not carried out: nothing changed. A presenter may let it
@@ -84,10 +85,13 @@ public:
     // The shape's start line at or before its end line, without the cursor-off bit.
     bool CursorVisible() const;
 
-    // What changed since the presenter last took the changes: anything, and
-    // the full-width scrolls in order (more than kMaxScrolls, or a blanked
-    // page, and they are lost: the presenter compares every row).
+    // What changed since the presenter last took the changes: anything, the
+    // rows cells were stored or blanked in (bit row - 1; a row that only
+    // scrolled is not among them), and the full-width scrolls in order (more
+    // than kMaxScrolls, or a blanked page, and they are lost: the presenter
+    // compares every row).
     bool Changed() const { return changed_; }
+    uint32_t RowsWritten() const { return rowsWritten_; }
     static constexpr int kMaxScrolls = 32;
     int ScrollCount() const { return scrollCount_; }
     const Scroll& ScrollAt(int index) const { return scrolls_[index]; }
@@ -99,12 +103,13 @@ public:
 private:
     void FillRow(int row, int left, int right, uint8_t attribute);
     void MoveRow(int from, int to, int left, int right);
-    void NoteScroll(int top, int bottom, bool up);
+    void NoteScroll(int top, int bottom, bool up, uint8_t attribute);
 
     Adapter adapter_;
     uint8_t mode_;
     uint32_t statusReads_;
     bool changed_;
+    uint32_t rowsWritten_;
     Scroll scrolls_[kMaxScrolls];
     int scrollCount_;
     bool scrollsLost_;

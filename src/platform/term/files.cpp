@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "host/cp437.h"
 #include "platform/platform.h"
 
 namespace term {
@@ -20,6 +23,17 @@ namespace {
 
 constexpr uint8_t kPrinterReady = 0x90;
 constexpr uint8_t kPrinterOffline = 0x80;
+
+// The printer command's shell: the setting is the user's own command line,
+// as PAGER is.
+constexpr char kShell[] = "/bin/sh";
+
+// What of the printer commands' output is shown at the end; the rest is
+// counted.
+constexpr size_t kShownOutputBytes = 1 << 20;
+
+// How long the end of the program waits for a printer command still open.
+constexpr int kShutWaitMs = 500;
 
 bool FolderExists(const char* name) {
     const char* slash = std::strrchr(name, '/');
@@ -40,38 +54,49 @@ uint16_t OpenErrorCode(int error, const char* name) {
     }
 }
 
-std::vector<std::string> SplitAtBlanks(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
+// The shell's answer to whether it knows the command line's first word, when
+// that is a plain word (a program, a builtin, a keyword); true for any other
+// line, which only running it can judge.
+bool ShellKnowsCommand(const std::string& command) {
+    if (access(kShell, X_OK) != 0) return false;
+    size_t start = command.find_first_not_of(" \t");
+    if (start == std::string::npos) return false;
+    size_t end = command.find_first_of(" \t", start);
+    std::string word = command.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    static const char kPlain[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./+@%:,-";
+    if (word[0] == '-' || word.find_first_not_of(kPlain) != std::string::npos) return true;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(kShell, "sh", "-c", "command -v \"$1\"", "sh", word.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The program a command runs, as execvp would find it; empty when none.
-std::string FindProgram(const std::string& name) {
-    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        struct stat info;
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
+// An unnamed file for what the printer commands write, in the temporary
+// folder; -1 when none can be made (their output is then dropped).
+int OpenCommandOutput() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    const char* folders[] = {tmpdir && *tmpdir ? tmpdir : "/tmp", "/tmp", "."};
+    for (const char* folder : folders) {
+        int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        std::string name = std::string(folder) + "/docreader-printer-XXXXXX";
+        fd = mkostemp(&name[0], O_CLOEXEC);
+        if (fd >= 0) {
+            unlink(name.c_str());
+            return fd;
+        }
     }
-    return "";
+    return -1;
 }
 
 // A printer pipe this small lets the job's progress follow the printer's, so
@@ -118,9 +143,10 @@ bool HoldPipe(const PrinterTarget& target) {
     return target.heldPipe >= 0;
 }
 
-// Starts the command with its standard input reading a pipe and its output
-// and errors discarded; -1 when it cannot be started.
-int StartCommand(const std::vector<std::string>& args, pid_t& child) {
+// Starts the command line under the shell, its standard input reading a
+// pipe and its output and errors going to output (or nowhere, when -1); -1
+// when it cannot be started.
+int StartCommand(const std::string& command, int output, pid_t& child) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
     int report[2];  // carries errno when exec fails
@@ -129,18 +155,18 @@ int StartCommand(const std::vector<std::string>& args, pid_t& child) {
         close(fds[1]);
         return -1;
     }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setsid();
-        int null = open("/dev/null", O_RDWR);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        int out = output >= 0 ? output : open("/dev/null", O_RDWR);
         dup2(fds[0], 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        dup2(out, 1);
+        dup2(out, 2);
         signal(SIGPIPE, SIG_DFL);
-        execvp(argv[0], argv.data());
+        execl(kShell, "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         int error = errno;
         if (write(report[1], &error, sizeof error) < 0) _exit(127);
         _exit(127);
@@ -156,7 +182,7 @@ int StartCommand(const std::vector<std::string>& args, pid_t& child) {
         return -1;
     }
     if (!NoteCommand(pid)) {
-        kill(pid, SIGTERM);
+        kill(-pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         close(fds[1]);
         return -1;
@@ -179,6 +205,17 @@ int OpenNamed(const char* name, int flags) {
     return fd;
 }
 
+// A name as typed, in code page 437, as the file system's UTF-8.
+std::string HostName(const char* name) {
+    std::string path;
+    for (const char* p = name; *p; ++p) {
+        const uint8_t byte = static_cast<uint8_t>(*p);
+        if (byte < 128) path += *p;
+        else path += cp437::Utf8(byte);
+    }
+    return path;
+}
+
 // The run time names the printer "LPT1" and nothing else.
 bool IsPrinterName(const char* name) { return std::strcmp(name, "LPT1") == 0; }
 
@@ -187,8 +224,8 @@ bool IsPrinterName(const char* name) { return std::strcmp(name, "LPT1") == 0; }
 PrinterTarget ChoosePrinter(const char* setting) {
     PrinterTarget target;
     if (setting && *setting == '|') {
-        target.args = SplitAtBlanks(setting + 1);
-        target.none = target.args.empty();
+        target.command = setting + 1;
+        target.none = target.command.find_first_not_of(" \t") == std::string::npos;
     } else if (setting && *setting) {
         target.path = setting;
     } else if (access("/dev/lp0", W_OK) == 0) {
@@ -201,14 +238,44 @@ PrinterTarget ChoosePrinter(const char* setting) {
 
 uint8_t PrinterStatus(const PrinterTarget& target) {
     if (target.none) return kPrinterOffline;
-    if (!target.args.empty()) return FindProgram(target.args[0]).empty() ? kPrinterOffline : kPrinterReady;
+    if (!target.command.empty()) return ShellKnowsCommand(target.command) ? kPrinterReady : kPrinterOffline;
     if (IsPipe(target.path)) return HoldPipe(target) ? kPrinterReady : kPrinterOffline;
     return Writable(target.path) ? kPrinterReady : kPrinterOffline;
+}
+
+void ShowCommandOutput(int fd) {
+    if (fd < 0) return;
+    off_t size = lseek(fd, 0, SEEK_END);
+    if (size > 0 && lseek(fd, 0, SEEK_SET) == 0) {
+        std::fputs("docreader: what the printer command wrote:\n", stderr);
+        char buffer[16384];
+        size_t shown = 0;
+        char last = '\n';
+        ssize_t n;
+        while (shown < kShownOutputBytes &&
+               (n = read(fd, buffer, std::min(sizeof buffer, kShownOutputBytes - shown))) > 0) {
+            std::fwrite(buffer, 1, static_cast<size_t>(n), stderr);
+            shown += static_cast<size_t>(n);
+            last = buffer[n - 1];
+        }
+        if (last != '\n') std::fputc('\n', stderr);
+        if (static_cast<size_t>(size) > shown)
+            std::fprintf(stderr, "docreader: %zu more bytes of it left out\n", static_cast<size_t>(size) - shown);
+        std::fflush(stderr);
+    }
+    close(fd);
 }
 
 FileTable::~FileTable() {
     for (File& file : files_) Shut(file);
     if (printer_.heldPipe >= 0) close(printer_.heldPipe);
+    if (commandOutput_ >= 0) close(commandOutput_);
+}
+
+int FileTable::TakeCommandOutput() {
+    int fd = commandOutput_;
+    commandOutput_ = -1;
+    return fd;
 }
 
 FileTable::File* FileTable::Find(uint16_t handle) {
@@ -242,8 +309,9 @@ uint16_t FileTable::Open(const char* name, uint16_t& handle) {
         file.printer = true;
         return Allocate(file, handle);
     }
-    file.fd = OpenNamed(name, O_RDONLY);
-    if (file.fd < 0) return OpenErrorCode(errno, name);
+    const std::string path = HostName(name);
+    file.fd = OpenNamed(path.c_str(), O_RDONLY);
+    if (file.fd < 0) return OpenErrorCode(errno, path.c_str());
     struct stat info;
     if (fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         Shut(file);
@@ -259,18 +327,20 @@ uint16_t FileTable::Create(const char* name, uint16_t& handle) {
         if (!OpenPrinter(file)) return kFileNotFound;
         return Allocate(file, handle);
     }
-    file.fd = OpenNamed(name, O_WRONLY | O_CREAT | O_TRUNC);
-    if (file.fd < 0) return OpenErrorCode(errno, name);
+    const std::string path = HostName(name);
+    file.fd = OpenNamed(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    if (file.fd < 0) return OpenErrorCode(errno, path.c_str());
     struct stat info;
-    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, name);
+    if (fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) NoteExport(file.fd, path.c_str());
     return Allocate(file, handle);
 }
 
 // Printer jobs add to a file target as they would to paper; they never truncate it.
 bool FileTable::OpenPrinter(File& file) {
     if (printer_.none) return false;
-    if (!printer_.args.empty()) {
-        file.fd = StartCommand(printer_.args, file.child);
+    if (!printer_.command.empty()) {
+        if (commandOutput_ < 0) commandOutput_ = OpenCommandOutput();
+        file.fd = StartCommand(printer_.command, commandOutput_, file.child);
         return file.fd >= 0;
     }
     if (printer_.heldPipe >= 0) {
@@ -282,17 +352,31 @@ bool FileTable::OpenPrinter(File& file) {
     return file.fd >= 0;
 }
 
+void FileTable::EscTaken() {
+    for (File& file : files_)
+        if (file.open && file.printer) file.escTaken = true;
+}
+
 uint16_t FileTable::Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t& written) {
     written = 0;
     File* file = Find(handle);
     if (!file) return kInvalidHandle;
     if (file->fd < 0) return kAccessDenied;
+    file->escTaken = false;  // the job goes on
+    if (file->cancelled || file->failed) return kWriteFault;  // the job is ending: nothing more goes out
     switch (WriteWatched(file->fd, bytes, count, written, watch)) {
-    case WriteEnd::Done:
-    case WriteEnd::Full: return 0;  // a full disk ends the write short with code 0, as DOS does
+    case WriteEnd::Done: return 0;
     case WriteEnd::Cancelled: file->cancelled = true; return kWriteFault;
-    case WriteEnd::Failed: break;
+    case WriteEnd::Full:
+        if (!file->printer) return 0;  // a full disk ends the write short with code 0, as DOS does
+        break;
+    case WriteEnd::Failed:
+        if (!file->printer) return kWriteFault;
+        break;
     }
+    // A printer that refuses a write cannot take the job.
+    file->failed = true;
+    if (watch.cancelJob) watch.cancelJob();
     return kWriteFault;
 }
 
@@ -302,19 +386,30 @@ uint16_t FileTable::Close(uint16_t handle) {
     int fd = file->fd;
     file->fd = -1;
     ForgetExport(fd);
-    uint16_t code = fd >= 0 && close(fd) != 0 ? kWriteFault : 0;
+    // A refused write fails the job whatever came after it (its own Esc);
+    // a job that gave way to an Esc is no failure and waits for nothing.
+    bool failed = file->failed || (fd >= 0 && close(fd) != 0);
+    if (file->escTaken || failed) file->cancelled = true;
+    if (file->child > 0 && !file->cancelled) {
+        // The job is done when the command is: its status says how it went.
+        int status = 0;
+        if (!WaitForCommand(file->child, watch, -1, status)) file->cancelled = true;
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+        file->child = -1;
+    }
+    if ((failed || file->cancelled) && watch.dropKeys) watch.dropKeys();  // typed for the job, or its Esc
     Shut(*file);
-    return code;
+    return failed ? kWriteFault : 0;
 }
 
-// Drops the file without reporting; waits for a printer command to end
-// (WaitForCommand), unless its job gave way to an Esc.
+// Drops the file without reporting; waits a little for a printer command to
+// end, unless its job gave way to an Esc.
 void FileTable::Shut(File& file) {
     ForgetExport(file.fd);
     if (file.fd >= 0) close(file.fd);
     file.fd = -1;
-    if (file.child > 0 && !file.cancelled) WaitForCommand(file.child, watch);
-    ReapCommands();
+    int status = 0;
+    if (file.child > 0) WaitForCommand(file.child, watch, file.cancelled ? 0 : kShutWaitMs, status);
     file = File();
 }
 

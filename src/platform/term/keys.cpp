@@ -1,12 +1,16 @@
 // The key tables: xterm-style sequences and the terminal database's key
-// capabilities with their PC keys, and the key reader over curses.
+// capabilities with their PC keys, and the key reader over the terminal.
 #include "platform/term/keys.h"
 
+#include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/hosted/keyboard.h"
+#include "platform/term/terminfo.h"
 
 namespace term {
 namespace {
@@ -53,6 +57,88 @@ long NowMs() {
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The number of a CSI or SS3 parameter at text[at], with its length; -1 when none.
+int Number(const std::string& text, size_t at, size_t& length) {
+    length = 0;
+    int value = 0;
+    while (at + length < text.size() && text[at + length] >= '0' && text[at + length] <= '9' && length < 4)
+        value = value * 10 + (text[at + length++] - '0');
+    return length ? value : -1;
+}
+
+const LetterKey* FindLetter(char letter) {
+    for (const LetterKey& k : kLetterKeys)
+        if (k.letter == letter) return &k;
+    return nullptr;
+}
+
+// The keypad in its application mode gives the characters on its keys.
+bool KeypadCharacter(char final, PcKey& key) {
+    if (final >= 'p' && final <= 'y') {
+        key = PcKey{static_cast<uint8_t>('0' + (final - 'p')), false};
+        return true;
+    }
+    static const struct { char final; char typed; } kKeypad[] = {
+        {'M', 13}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
+    };
+    for (const auto& k : kKeypad) {
+        if (k.final == final) {
+            key = PcKey{static_cast<uint8_t>(k.typed), false};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The xterm-style forms: CSI number ~, CSI number ; m ~, CSI letter, CSI 1 ;
+// m letter, SS3 letter, SS3 m letter, the Linux console's CSI [ A-E, CSI Z
+// (Shift-Tab) and the keypad's SS3 forms. m - 1 holds Shift, Alt and Ctrl.
+Match XtermKey(const std::string& s, PcKey& key) {
+    if (s.size() < 3 || s[0] != '\033' || (s[1] != '[' && s[1] != 'O')) return Match::None;
+    const char final = s.back();
+    const bool csi = s[1] == '[';
+    if (csi && s[2] == '[') {  // the Linux console's F1-F5
+        if (s.size() == 3) return Match::Prefix;
+        if (s.size() != 4 || final < 'A' || final > 'E') return Match::None;
+        key = Extended(Alone(hosted::FunctionKey(final - 'A' + 1)));
+        return Match::Key;
+    }
+    size_t length = 0;
+    const int first = Number(s, 2, length);
+    size_t at = 2 + length;
+    int modifier = 1;
+    if (first >= 0 && at < s.size() && s[at] == ';') {
+        size_t modifierLength = 0;
+        modifier = Number(s, at + 1, modifierLength);
+        if (modifier < 2 || modifier > 8) return Match::None;
+        at += 1 + modifierLength;
+    }
+    if (at + 1 != s.size()) return Match::None;  // the final byte ends it
+    if (final == '~') {
+        if (!csi || first < 0) return Match::None;
+        for (const TildeKey& k : kTildeKeys) {
+            if (k.number != first) continue;
+            key = Extended(WithModifier(k.key, modifier));
+            return Match::Key;
+        }
+        return Match::None;
+    }
+    if (csi && final == 'Z' && first < 0) {
+        key = Extended(hosted::CodesOf(Key::Tab).scan[hosted::kShift]);
+        return Match::Key;
+    }
+    if (!csi && first < 0 && KeypadCharacter(final, key)) return Match::Key;
+    // CSI 1 ; m letter, or SS3 m letter; a bare letter has no number.
+    if (csi ? (first >= 0 && (first != 1 || modifier == 1)) : (first >= 0 && (at != 3 || modifier != 1)))
+        return Match::None;
+    if (!csi && first >= 0) modifier = first;
+    if (modifier < 1 || modifier > 8) return Match::None;
+    const LetterKey* letter = FindLetter(final);
+    if (!letter) return Match::None;
+    key = Extended(WithModifier(letter->key, modifier));
+    return Match::Key;
+}
+
 // The terminal database's key capabilities (terminfo names) with their keys.
 struct CapabilityKey {
     const char* name;
@@ -76,98 +162,132 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kDC", Extended(Alone(Key::Del))},     {"kent", PcKey{hosted::CodesOf(Key::Enter).character, false}},
 };
 
-void DefineIfSequence(KeyDecoder& decoder, const char* text, PcKey key) {
-    if (text && text != reinterpret_cast<const char*>(-1) && text[0] == '\033' && text[1]) decoder.Define(text, key);
+// Only what the rule does not already give is defined: the table stays small.
+void DefineIfSequence(KeyDecoder& decoder, const std::string& text, PcKey key) {
+    PcKey ruled;
+    if (text.size() < 2 || text[0] != '\033' || (XtermKey(text, ruled) == Match::Key && ruled == key)) return;
+    decoder.Define(text, key);
 }
 
 // What the terminal database says the current terminal sends; it wins over
 // the built-in forms where both name the same sequence.
 void DefineTerminalKeys(KeyDecoder& decoder) {
-    for (const CapabilityKey& k : kCapabilityKeys) DefineIfSequence(decoder, tigetstr(const_cast<char*>(k.name)), k.key);
+    for (const CapabilityKey& k : kCapabilityKeys) DefineIfSequence(decoder, terminfo::Key(k.name), k.key);
     // terminfo's convention: F13-F24 shifted, F25-F36 with Ctrl, F49-F60 with Alt.
     static const int kModifierOf[5] = {1, 2, 5, 6, 3};
     for (int n = 0; n < 60; ++n) {
         std::string name = "kf" + std::to_string(n + 1);
-        DefineIfSequence(decoder, tigetstr(const_cast<char*>(name.c_str())),
+        DefineIfSequence(decoder, terminfo::Key(name.c_str()),
                          Extended(WithModifier(hosted::FunctionKey(n % 12 + 1), kModifierOf[n / 12])));
     }
 }
 
 }  // namespace
 
-void DefineBuiltInKeys(KeyDecoder& decoder) {
-    const std::string csi = "\033[", ss3 = "\033O";
-    auto bind = [&decoder](const std::string& sequence, uint8_t scan) { decoder.Define(sequence, Extended(scan)); };
-    for (const TildeKey& k : kTildeKeys) {
-        std::string number = std::to_string(k.number);
-        bind(csi + number + "~", Alone(k.key));
-        for (int m = 2; m <= 8; ++m) bind(csi + number + ";" + std::to_string(m) + "~", WithModifier(k.key, m));
-    }
-    for (const LetterKey& k : kLetterKeys) {
-        bind(csi + k.letter, Alone(k.key));
-        bind(ss3 + k.letter, Alone(k.key));
-        for (int m = 2; m <= 8; ++m) {
-            bind(csi + "1;" + std::to_string(m) + k.letter, WithModifier(k.key, m));
-            bind(ss3 + std::to_string(m) + k.letter, WithModifier(k.key, m));
-        }
-    }
-    // The Linux console's F1-F5.
-    for (int i = 0; i < 5; ++i) bind(csi + "[" + static_cast<char>('A' + i), Alone(hosted::FunctionKey(i + 1)));
-    bind(csi + "Z", hosted::CodesOf(Key::Tab).scan[hosted::kShift]);
-    // The keypad in its application mode gives the characters on its keys.
-    for (char digit = '0'; digit <= '9'; ++digit)
-        decoder.Define(ss3 + static_cast<char>('p' + (digit - '0')), PcKey{static_cast<uint8_t>(digit), false});
-    static const struct { char final; char typed; } kKeypad[] = {
-        {'M', 13}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
-    };
-    for (const auto& k : kKeypad) decoder.Define(ss3 + k.final, PcKey{static_cast<uint8_t>(k.typed), false});
-}
+void DefineBuiltInKeys(KeyDecoder& decoder) { decoder.SetRule(XtermKey); }
 
-void KeyReader::Start() {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
+void KeyReader::Start(int fd) {
+    fd_ = fd;
     decoder_ = KeyDecoder();
     ready_.clear();
+    start_ = end_ = 0;
+    state_ = mbstate_t{};
+    cut_ = false;
     DefineBuiltInKeys(decoder_);
     DefineTerminalKeys(decoder_);
 }
 
-KeyEvent KeyReader::Take(WINDOW* window, PcKey& key, MouseReport& mouse) {
+// A character of the locale's encoding; a byte that starts none is taken as
+// it stands.
+bool KeyReader::NextCharacter(wint_t& c) {
+    while (start_ < end_) {
+        const unsigned char byte = bytes_[start_];
+        if (byte < 0x80 && !cut_) {
+            ++start_;
+            c = byte;
+            return true;
+        }
+        wchar_t wide = 0;
+        const size_t used = mbrtowc(&wide, reinterpret_cast<const char*>(bytes_ + start_), end_ - start_, &state_);
+        cut_ = used == static_cast<size_t>(-2);
+        if (cut_) break;  // the rest comes with the next read
+        if (used == static_cast<size_t>(-1)) {
+            state_ = mbstate_t{};
+            ++start_;
+            c = byte;
+            return true;
+        }
+        start_ += used ? used : 1;
+        c = static_cast<wint_t>(wide);
+        return true;
+    }
+    start_ = end_ = 0;
+    return false;
+}
+
+KeyEvent KeyReader::Take(PcKey& key, MouseReport& mouse) {
     long deadline = -1;  // when what is pending expires; a signal may end a wait early
+    bool drainedNow = false;  // a read of this call took all there was
+    drained_ = false;
     for (;;) {
         if (!ready_.empty()) {
             DecodedKey next = ready_.front();
             ready_.pop_front();
             key = next.key;
+            drained_ = drainedNow;
             mouse = next.mouse;
             return next.event;
         }
+        wint_t c = 0;
+        if (NextCharacter(c)) {
+            decoder_.Feed(c, ready_);
+            deadline = -1;  // each character gives the rest its own wait
+            continue;
+        }
         const int wait = decoder_.WaitMs();
+        // A read that took less than it could took all there was: with no
+        // sequence under way there is nothing to look for now.
+        if (wait == 0 && drainedNow) {
+            drained_ = true;
+            return KeyEvent::None;
+        }
+        int timeout = 0;
         if (wait > 0) {
             const long now = NowMs();
             if (deadline < 0) deadline = now + wait;
-            wtimeout(window, static_cast<int>(deadline > now ? deadline - now : 0));
+            timeout = static_cast<int>(deadline > now ? deadline - now : 0);
         } else {
             deadline = -1;
-            nodelay(window, TRUE);
         }
-        wint_t value = 0;
-        const int status = wget_wch(window, &value);
-        if (status == ERR) {
-            if (wait == 0) return KeyEvent::None;
-            if (NowMs() >= deadline) {
-                decoder_.Expire(ready_);
-                deadline = -1;
+        pollfd in = {fd_, POLLIN, 0};
+        const int n = readable_ ? 1 : poll(&in, 1, timeout);
+        if (readable_) in.revents = POLLIN;
+        readable_ = false;
+        if (n > 0 && (in.revents & POLLIN)) {
+            const ssize_t got = read(fd_, bytes_ + end_, sizeof bytes_ - end_);
+            if (got > 0) {
+                end_ += static_cast<size_t>(got);
+                drainedNow = end_ < sizeof bytes_;
+                continue;
             }
-        } else if (status == KEY_CODE_YES) {
-            if (value == KEY_RESIZE) return KeyEvent::Resize;  // no other codes: curses decodes no keys
-        } else {
-            decoder_.Feed(value, ready_);
-            deadline = -1;  // each character gives the rest its own wait
+            if (got < 0 && errno == EINTR) continue;
+            return KeyEvent::None;  // the terminal went away: the wait for input tells
+        }
+        if (n > 0) return KeyEvent::None;  // a hangup, for the wait to tell
+        if (n < 0 && errno == EINTR && wait > 0) continue;
+        if (wait == 0 || n < 0) return KeyEvent::None;
+        if (NowMs() >= deadline) {
+            decoder_.Expire(ready_);
+            deadline = -1;
         }
     }
+}
+
+bool KeyReader::Drained() const { return drained_ && ready_.empty() && start_ == end_ && decoder_.WaitMs() == 0; }
+
+void KeyReader::Woke(bool readable) {
+    readable_ = readable;
+    drained_ = false;
 }
 
 }  // namespace term

@@ -82,7 +82,8 @@ uint8_t AltScanCode(wint_t c) {
 bool PlainFromCharacter(wint_t c, PcKey& key) {
     if (c == kDel) c = 8;  // Backspace; a pasted glyph of byte 127 stays that byte
     const int byte = c < 128 ? static_cast<int>(c) : cp437::FromCodePoint(static_cast<char32_t>(c));
-    if (byte < 0 || byte > 255) return false;
+    // The glyph of a control code (☺ is 1, ♪ 13) types no control.
+    if (byte < 0 || byte > 255 || (c >= 128 && byte < 32)) return false;
     key.code = static_cast<uint8_t>(byte);
     key.extended = false;
     return true;
@@ -157,6 +158,7 @@ void KeyDecoder::FeedGround(wint_t c, std::deque<DecodedKey>& out) {
     if (c == kSub) return Emit(out, KeyEvent::Suspend);  // Ctrl-Z
     PcKey key;
     if (PlainFromCharacter(c, key)) Emit(out, KeyEvent::Key, key);
+    else if (c >= 128) Emit(out, KeyEvent::Unknown);
 }
 
 void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
@@ -180,11 +182,18 @@ void KeyDecoder::FeedEscape(wint_t c, std::deque<DecodedKey>& out) {
             return;
         }
     }
-    // Esc typed with another key: Alt, or Esc and then that key.
+    // Esc typed with another key: Alt. An Alt key the PC does not have is
+    // dropped whole, never taken for Esc; the breaking keys still act. After
+    // a string's end the key is typed.
     Reset();
+    if (!loneEsc) return FeedGround(c, out);
+    if (c >= 0x80 && c <= 0x9F) {  // a C1 control starts anew, as Esc would: this Esc was the key
+        EmitKey(out, kEsc, false);
+        return FeedGround(c, out);
+    }
     if (uint8_t scan = AltScanCode(c)) return EmitKey(out, scan, true);
-    if (loneEsc) EmitKey(out, kEsc, false);
-    FeedGround(c, out);
+    if (c == kCtrlC) return Emit(out, KeyEvent::Break);
+    if (c == kSub) return Emit(out, KeyEvent::Suspend);
 }
 
 void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
@@ -228,14 +237,25 @@ void KeyDecoder::FeedControl(wint_t c, std::deque<DecodedKey>& out) {
 // The sequence so far is a known key (emitted, and the decoder is back at
 // rest) or the start of one (prefix).
 bool KeyDecoder::MatchKnown(std::deque<DecodedKey>& out, bool& prefix) {
-    auto it = known_.lower_bound(sequence_);
-    if (it != known_.end() && it->first == sequence_) {
-        PcKey key = it->second;
+    prefix = false;
+    if (!known_.empty()) {
+        auto it = known_.lower_bound(sequence_);
+        if (it != known_.end() && it->first == sequence_) {
+            PcKey key = it->second;
+            Reset();
+            Emit(out, KeyEvent::Key, key);
+            return true;
+        }
+        prefix = it != known_.end() && it->first.compare(0, sequence_.size(), sequence_) == 0;
+    }
+    PcKey key;
+    const Match match = rule_ ? rule_(sequence_, key) : Match::None;
+    if (match == Match::Key) {
         Reset();
         Emit(out, KeyEvent::Key, key);
         return true;
     }
-    prefix = it != known_.end() && it->first.compare(0, sequence_.size(), sequence_) == 0;
+    prefix = prefix || match == Match::Prefix;
     return false;
 }
 
@@ -246,9 +266,7 @@ void KeyDecoder::Expire(std::deque<DecodedKey>& out) {
     Reset();
     if (loneEsc) return EmitKey(out, kEsc, false);
     if (!introducerOnly) return;  // an unfinished sequence: dropped
-    if (uint8_t scan = AltScanCode(introducer)) return EmitKey(out, scan, true);
-    EmitKey(out, kEsc, false);
-    FeedGround(introducer, out);
+    if (uint8_t scan = AltScanCode(introducer)) EmitKey(out, scan, true);
 }
 
 }  // namespace term

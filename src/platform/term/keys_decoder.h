@@ -19,8 +19,9 @@ struct PcKey {
     bool operator==(const PcKey& o) const { return code == o.code && extended == o.extended; }
 };
 
+// Unknown: a typed character the PC has no key for (the bell answers it).
 // Pointer: a mouse report, its button and cell in mouse.
-enum class KeyEvent { None, Key, Break, Resize, Suspend, Pointer };
+enum class KeyEvent { None, Key, Break, Resize, Suspend, Unknown, Pointer };
 
 // A mouse report as the terminal sends it: the button number (0 left, 1
 // middle, 2 right, 64 and 65 the wheel up and down; 4, 8 and 16 added for
@@ -44,11 +45,20 @@ struct DecodedKey {
 constexpr int kEscapeDelay = 25;
 constexpr int kSequenceDelay = 250;
 
+// What a sequence so far is among the keys a rule knows.
+enum class Match { None, Key, Prefix };  // Prefix: a key goes on past it
+
+// A rule for a family of sequences (the xterm-style forms) instead of one
+// definition each: the sequence so far, and the key it stands for on Key.
+using KeyRule = Match (*)(const std::string& sequence, PcKey& key);
+
 class KeyDecoder {
 public:
     // A sequence (starting with Esc) that stands for a key; a later
-    // definition of the same sequence replaces the earlier one.
+    // definition of the same sequence replaces the earlier one, and a
+    // definition wins over the rule.
     void Define(const std::string& sequence, PcKey key) { known_[sequence] = key; }
+    void SetRule(KeyRule rule) { rule_ = rule; }
 
     // Takes one typed character; what it completes goes to out.
     void Feed(wint_t c, std::deque<DecodedKey>& out);
@@ -69,6 +79,7 @@ private:
     bool MatchKnown(std::deque<DecodedKey>& out, bool& prefix);
 
     std::map<std::string, PcKey> known_;
+    KeyRule rule_ = nullptr;
     State state_ = State::Ground;
     std::string sequence_;        // the sequence so far, up to kKeptSequence characters
     size_t length_ = 0;           // characters taken since its Esc
@@ -84,7 +95,7 @@ private:
 // The Alt key of a typed character, 0 when the PC has none.
 uint8_t AltScanCode(wint_t character);
 // A typed character as the byte the PC would give; false when code page 437
-// has no such character.
+// has no such character, or only as one of its control codes (☺ is 1, ♪ 13).
 bool PlainFromCharacter(wint_t c, PcKey& key);
 
 }  // namespace term

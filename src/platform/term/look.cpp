@@ -12,6 +12,35 @@ constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Rough brightness of the 16 PC colours, for terminals without colour.
 constexpr int kLuminance[16] = {0, 2, 5, 6, 3, 4, 5, 10, 5, 8, 12, 13, 9, 10, 14, 15};
 
+// The PC colours' red, green and blue, in thirds: 0, 1 (55h), 2 (AAh), 3 (FFh).
+constexpr uint8_t kRgb[16][3] = {
+    {0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2}, {2, 0, 0}, {2, 0, 2}, {2, 1, 0}, {2, 2, 2},
+    {1, 1, 1}, {1, 1, 3}, {1, 3, 1}, {1, 3, 3}, {3, 1, 1}, {3, 1, 3}, {3, 3, 1}, {3, 3, 3},
+};
+
+// With eight colours a bright background is its base colour, and dark grey
+// the light grey behind black text (else black).
+int EightColourBackground(int fg, int bg) {
+    if (bg == 8) return (fg & 7) == 0 ? 7 : 0;
+    return bg & 7;
+}
+
+// Of the eight colours, the nearest to pc (ties to the lower number) that is
+// neither avoid1 nor avoid2.
+int NearestBaseColour(int pc, int avoid1, int avoid2) {
+    int best = -1, bestDistance = 0;
+    for (int c = 0; c < 8; ++c) {
+        if (c == avoid1 || c == avoid2) continue;
+        int distance = 0;
+        for (int i = 0; i < 3; ++i) distance += (kRgb[pc][i] - kRgb[c][i]) * (kRgb[pc][i] - kRgb[c][i]);
+        if (best < 0 || distance < bestDistance) {
+            best = c;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 CellLook MonochromeLook(uint8_t attribute, bool blink) {
     CellLook look;
     int fg = attribute & 7, bg = (attribute >> 4) & 7;
@@ -39,7 +68,7 @@ CellLook ColourlessLook(uint8_t attribute, bool blink) {
 
 int TerminalColour(int pcColour) { return kPcToTerminal[pcColour & 7] + (pcColour & 8); }
 
-CellLook LookOf(uint8_t attribute, ColourDepth depth, bool monochrome, bool blink) {
+CellLook LookOf(uint8_t attribute, ColourDepth depth, bool monochrome, bool blink, int textAttribute) {
     if (monochrome) return MonochromeLook(attribute, blink);
     if (depth == ColourDepth::None) return ColourlessLook(attribute, blink);
     CellLook look;
@@ -54,12 +83,16 @@ CellLook LookOf(uint8_t attribute, ColourDepth depth, bool monochrome, bool blin
         look.bg = TerminalColour(bg);
         return look;
     }
-    // Eight colours: a bright foreground is the bold base colour; a bright
-    // background is its base colour, dark grey the light grey behind black text.
+    // Eight colours: a bright foreground is the bold base colour.
     if (fg & 8) look.video |= kBold;
     look.fg = kPcToTerminal[fg & 7];
-    if (bg == 8) bg = (fg & 7) == 0 ? 7 : 0;
-    look.bg = kPcToTerminal[bg & 7];
+    int shown = EightColourBackground(fg, bg);
+    if (textAttribute >= 0) {
+        const int textFg = textAttribute & 0x0F, textBg = blink ? (textAttribute >> 4) & 7 : textAttribute >> 4;
+        const int textShown = EightColourBackground(textFg, textBg);
+        if (bg != textBg && shown == textShown) shown = NearestBaseColour(bg, textShown, fg & 7);
+    }
+    look.bg = kPcToTerminal[shown];
     return look;
 }
 

@@ -25,7 +25,11 @@ int TerminalColour(int pcColour);
 
 // monochrome: the adapter is an MDA, whose attributes mean underline, reverse
 // and intensity; blink: attribute bit 7 blinks (else it is a bright background).
-CellLook LookOf(uint8_t attribute, ColourDepth depth, bool monochrome, bool blink);
+// textAttribute (the document text's, or -1 unknown) matters with eight
+// colours only: a background that would look like the text's without being
+// it (light blue behind blue text) takes the nearest colour that differs
+// from the text's background and the cell's own text.
+CellLook LookOf(uint8_t attribute, ColourDepth depth, bool monochrome, bool blink, int textAttribute = -1);
 
 // The stand-in for a byte where the locale cannot show its glyph: a character
 // of the terminal's line-drawing set (acs, as curses names them) or plain ASCII.

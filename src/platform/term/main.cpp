@@ -1,11 +1,17 @@
-// The terminal reader's entry and end: answers --help and --version, chooses
-// the adapter and printer from the environment, starts the terminal and the
-// core, and puts everything back when the program ends.
+// The terminal reader's entry and end: answers --help and --version, writes
+// the document as text when its output is no terminal, chooses the adapter
+// and printer from the environment, starts the terminal and the core, and
+// puts everything back when the program ends.
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "host/plain_text.h"
 #include "host/version.h"
 #include "platform/platform.h"
 #include "platform/term/terminal.h"
@@ -15,7 +21,9 @@ namespace {
 const char kHelp[] =
     "usage: %s [SCHEME]\n"
     "Shows the document built into this program full screen in the terminal\n"
-    "(80x25 or larger), with the PC's keys and colours.\n"
+    "(80x24 or larger), with the PC's keys and colours; keys come from the\n"
+    "terminal also when the standard input is not one. With the standard output\n"
+    "not a terminal (a pipe, a file) it writes the document as plain text.\n"
     "\n"
     "  SCHEME     a colour scheme 0..18 instead of the document's colours; any other\n"
     "             single parameter shows \"Valid colours 0..18\" and ends, two or more\n"
@@ -23,14 +31,15 @@ const char kHelp[] =
     "  --help     this text (alone on the command line)\n"
     "  --version  the version (alone on the command line)\n"
     "\n"
-    "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move; F1 help; F find,\n"
-    "R repeat; 1..9 follow a link on the screen, Alt-1..Alt-9 a menu pick, Alt-0\n"
-    "the main menu; P print or export when the document allows it; Esc quits;\n"
-    "Ctrl-Z suspends (fg comes back). A click on a link's label or text follows it,\n"
-    "on a word of the bottom row acts as its key; Shift with the mouse selects.\n"
+    "Keys: arrows, Space, PgUp/PgDn, Home/End and the wheel move (j k b < > too);\n"
+    "F1 help; F or / find, R or n repeat; 1..9 follow a link on the screen,\n"
+    "Alt-1..Alt-9 a menu pick, Alt-0 the main menu; P print or export when the\n"
+    "document allows it; Esc or q quits; Ctrl-Z suspends (fg comes back). A click\n"
+    "on a link's label or text follows it, on a word of the bottom row acts as its\n"
+    "key; Shift with the mouse selects.\n"
     "\n"
     "Environment: NO_COLOR (not empty: monochrome), DOCREADER_DISPLAY (mda, cga,\n"
-    "ega or vga), DOCREADER_PRINTER (a path, or |command for LPT1), TERM.\n"
+    "ega or vga), DOCREADER_PRINTER (LPT1: a path, or |command for /bin/sh), TERM.\n"
     "Exit status: 0, also after a bad SCHEME; 1 when the terminal goes away while\n"
     "the reader runs or its document block is damaged; 2 when it cannot be used.\n";
 
@@ -52,10 +61,26 @@ bool AnswerOwnParameter(int argc, char** argv) {
     return true;
 }
 
+// Standard output that is not a terminal gets the document as text, as a
+// pager gives a pipe its file.
+int WritePlainText() {
+    std::string text;
+    if (!plaintext::FromBlock(DocumentBlockBytes(), text)) {
+        std::fputs("docreader: the document block is damaged\n", stderr);
+        return 1;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "docreader: cannot write the document: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (AnswerOwnParameter(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (!isatty(STDOUT_FILENO)) return WritePlainText();
     std::setlocale(LC_ALL, "");
     term::Terminal& t = term::TheTerminal();
     t.argc = argc;
@@ -84,13 +109,16 @@ int main(int argc, char** argv) {
 }
 
 // What the program leaves on its screen stays readable after the alternate
-// screen is gone: the terminal shows it on the screen the shell comes back to.
+// screen is gone: the terminal shows it on the screen the shell comes back to,
+// and what the printer commands wrote after it.
 void EndProgram(uint8_t exitCode) {
     term::Terminal& t = term::TheTerminal();
-    t.files.reset();  // closes outputs, waits for a printer command
+    const int commandOutput = t.files ? t.files->TakeCommandOutput() : -1;
+    t.files.reset();  // closes outputs, waits briefly for a printer command
     std::string leftover = term::LeftoverText(t.display, term::Presenter::UnicodeLocale());
     term::StopTerminal(t);
     std::fputs(leftover.c_str(), stdout);
     std::fflush(stdout);
+    term::ShowCommandOutput(commandOutput);
     std::exit(exitCode);
 }

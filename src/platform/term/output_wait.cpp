@@ -14,21 +14,73 @@
 namespace term {
 namespace {
 
-// How often a wait for a command's end looks again; how long the reader
-// waits for a command to end after its job (then it runs on by itself); how
-// long a signal gives a command to end before it is killed.
+// How often a wait for a command's end looks again; how long a signal gives
+// a command to end before it is killed.
 constexpr int kReapPollMs = 20;
-constexpr int kCommandWaitMs = 500;
 constexpr int kEndGraceMs = 500;
 
-// Written by the program, read by a signal handler: plain values only.
-volatile pid_t commands[kMaxCommands] = {};
+// A printer command started and not reaped yet, or ended with its status
+// while someone still waits for it. Shared with the SIGCHLD handler, which
+// reaps: the program changes a slot only with that signal held.
+struct Command {
+    volatile pid_t pid;
+    volatile int status;
+    volatile sig_atomic_t ended;
+    volatile sig_atomic_t awaited;
+};
+Command commands[kMaxCommands] = {};
 volatile int exportFd = -1;
 char exportPath[4096];
 
+// SIGCHLD held for the life of the object.
+class ChildSignalHeld {
+public:
+    ChildSignalHeld() {
+        sigset_t child;
+        sigemptyset(&child);
+        sigaddset(&child, SIGCHLD);
+        sigprocmask(SIG_BLOCK, &child, &before_);
+    }
+    ~ChildSignalHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_;
+};
+
+Command* Slot(pid_t child) {
+    for (Command& c : commands)
+        if (c.pid == child) return &c;
+    return nullptr;
+}
+
+// The command's status, once it has ended; its slot is then free.
+bool TakeStatus(pid_t child, int& status) {
+    ChildSignalHeld held;
+    ReapCommands();
+    Command* c = Slot(child);
+    if (!c) {  // not a command of ours (any more): nothing to wait for
+        status = 0;
+        return true;
+    }
+    if (!c->ended) return false;
+    status = c->status;
+    c->pid = 0;
+    return true;
+}
+
+// Nobody waits for the command any more: it is reaped, and forgotten, alone.
+void Abandon(pid_t child) {
+    ChildSignalHeld held;
+    if (Command* c = Slot(child)) {
+        c->awaited = 0;
+        if (c->ended) c->pid = 0;
+    }
+}
+
 // Waits until fd is ready for events or, with a watch, a key comes: false
-// when an Esc waits.
+// when an Esc waits, also one taken in before the wait.
 bool WaitFor(int fd, short events, int timeoutMs, const KeyWatch& watch) {
+    if (watch.escWaiting && watch.escWaiting()) return false;
     for (;;) {
         pollfd fds[3] = {{fd, events, 0}, {watch.inputFd, POLLIN, 0}, {watch.wakeFd, POLLIN, 0}};
         nfds_t count = watch.escWaiting ? 3 : 1;
@@ -66,29 +118,29 @@ WriteEnd WriteWatched(int fd, const uint8_t* bytes, uint16_t count, uint16_t& wr
     return WriteEnd::Done;
 }
 
-bool WaitForCommand(pid_t child, const KeyWatch& watch) {
-    bool ended = false;
-    for (int waited = 0; !ended; waited += kReapPollMs) {
-        pid_t done = waitpid(child, nullptr, watch.escWaiting ? WNOHANG : 0);
-        if (done < 0 && errno == EINTR) continue;
-        ended = done != 0;  // ended, or reaped already (ECHILD)
-        if (ended || waited >= kCommandWaitMs) break;
-        if (!WaitFor(-1, 0, kReapPollMs, watch)) {
+bool WaitForCommand(pid_t child, const KeyWatch& watch, int limitMs, int& status) {
+    for (int waited = 0;; waited += kReapPollMs) {
+        if (TakeStatus(child, status)) return true;
+        if (limitMs >= 0 && waited >= limitMs) break;
+        if (!watch.escWaiting) {
+            SleepMs(kReapPollMs);
+        } else if (!WaitFor(-1, 0, kReapPollMs, watch)) {
             watch.dropKeys();
             break;
         }
     }
-    if (ended) {
-        for (volatile pid_t& c : commands)
-            if (c == child) c = 0;
-    }
-    return ended;
+    Abandon(child);
+    return false;
 }
 
 bool NoteCommand(pid_t child) {
-    for (volatile pid_t& c : commands) {
-        if (c == 0) {
-            c = child;
+    ChildSignalHeld held;
+    for (Command& c : commands) {
+        if (c.pid == 0) {
+            c.status = 0;
+            c.ended = 0;
+            c.awaited = 1;
+            c.pid = child;
             return true;
         }
     }
@@ -96,8 +148,14 @@ bool NoteCommand(pid_t child) {
 }
 
 void ReapCommands() {
-    for (volatile pid_t& c : commands)
-        if (c > 0 && waitpid(c, nullptr, WNOHANG) == c) c = 0;
+    for (Command& c : commands) {
+        int status = 0;
+        if (c.pid > 0 && !c.ended && waitpid(c.pid, &status, WNOHANG) == c.pid) {
+            c.status = status;
+            c.ended = 1;
+            if (!c.awaited) c.pid = 0;
+        }
+    }
 }
 
 void NoteExport(int fd, const char* path) {
@@ -115,27 +173,24 @@ void ForgetExport(int fd) {
 void EndOutputsFromSignal() {
     if (exportFd >= 0) unlink(exportPath);
     exportFd = -1;
+    // Each command leads a process group of its own: what its shell started goes too.
     bool running = false;
-    for (volatile pid_t& c : commands) {
-        if (c > 0) {
-            kill(c, SIGTERM);
+    for (Command& c : commands) {
+        if (c.pid > 0 && !c.ended) {
+            kill(-c.pid, SIGTERM);
             running = true;
         }
     }
     for (int waited = 0; running && waited < kEndGraceMs; waited += kReapPollMs) {
+        ReapCommands();
         running = false;
-        for (volatile pid_t& c : commands) {
-            if (c > 0 && waitpid(c, nullptr, WNOHANG) == c) c = 0;
-            running = running || c > 0;
-        }
+        for (Command& c : commands) running = running || (c.pid > 0 && !c.ended);
         if (running) SleepMs(kReapPollMs);
     }
-    for (volatile pid_t& c : commands) {
-        if (c > 0) {
-            kill(c, SIGKILL);
-            waitpid(c, nullptr, 0);
-            c = 0;
-        }
+    for (Command& c : commands) {
+        if (c.pid > 0) kill(-c.pid, SIGKILL);
+        if (c.pid > 0 && !c.ended) waitpid(c.pid, nullptr, 0);
+        c.pid = 0;
     }
 }
 

@@ -93,12 +93,14 @@ uint16_t WaitKey() {
     term::Terminal& t = TheTerminal();
     t.idleKeyTests = 0;
     for (;;) {
-        if (t.keys.empty()) term::GatherKeys(t);
+        // Right after a read that took all there was, only a wait finds more.
+        if (t.keys.empty() && !t.keyReader.Drained()) term::GatherKeys(t);
         if (!t.keys.empty()) break;
         term::WaitForInput(t, -1);
     }
     uint8_t code = t.keys.front();
     t.keys.pop_front();
+    if (code == 27 && t.files) t.files->EscTaken();
     t.pointerCell = 0;
     if (code != 0 || t.keys.empty()) return code;
     uint8_t scan = t.keys.front();

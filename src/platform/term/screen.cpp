@@ -1,29 +1,43 @@
-// Presents the text page through curses: cells as glyphs and colours,
-// region scrolls, cursor, bell and the terminal-size message; and the text
-// left on the page.
+// Presents the text page on the terminal: frames written in one write, the
+// window title, the title's two seconds on the status row at 24 rows, the
+// size message; and the text left on the page.
 #include "platform/term/screen.h"
 
 #include <langinfo.h>
-#include <wchar.h>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "host/cp437.h"
 
 namespace term {
 namespace {
 
-constexpr uint32_t kNothing = 0x10000;  // no cell: what stdscr holds there is unknown
+// How long the title stands on the status row of a terminal too low for it.
+constexpr long kTitleShownMs = 2000;
 
-attr_t CursesVideo(uint8_t video) {
-    attr_t attrs = A_NORMAL;
-    if (video & kBold) attrs |= A_BOLD;
-    if (video & kBlink) attrs |= A_BLINK;
-    if (video & kReverse) attrs |= A_REVERSE;
-    if (video & kUnderline) attrs |= A_UNDERLINE;
-    return attrs;
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// A page row's characters as the terminal's, blanks at its ends trimmed.
+std::string RowText(const hosted::TextDisplay& display, int row, bool unicode) {
+    std::string text;
+    size_t kept = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+        const uint8_t byte = static_cast<uint8_t>(display.Cell(column, row) & 0xFF);
+        if (text.empty() && (byte == ' ' || byte == 0 || byte == 255)) continue;
+        if (unicode) text += cp437::Utf8(byte);
+        else text += kAsciiGlyph[byte].ascii;
+        if (byte != ' ' && byte != 0 && byte != 255) kept = text.size();
+    }
+    text.resize(kept);
+    return text;
 }
 
 }  // namespace
@@ -33,139 +47,94 @@ bool Presenter::UnicodeLocale() {
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-void Presenter::Start(bool monochrome) {
-    monochrome_ = monochrome;
+std::string WindowTitle(const terminfo::Capabilities& caps, const std::string& text) {
+    if (!caps.titleStart.empty()) return caps.titleStart + text + caps.titleEnd;
+    if (caps.xtermTitles) return "\033]2;" + text + "\007";
+    return std::string();
+}
+
+void Presenter::Start(const terminfo::Capabilities& capabilities, bool monochrome, int rows, int columns) {
+    caps_ = capabilities;
     unicode_ = UnicodeLocale();
-    depth_ = ColourDepth::None;
-    if (!monochrome && has_colors() && start_color() == OK) {
-        use_default_colors();  // pair 0 is the terminal's own: resetting to it after an update costs least
-        if (COLORS >= 16) depth_ = ColourDepth::Sixteen;
-        else if (COLORS >= 8) depth_ = ColourDepth::Eight;
-    }
-    repaint_ = true;
+    frame_.Resize(rows, columns);
+    frame_.Start(caps_, monochrome, unicode_);
 }
 
-int Presenter::PairOf(int fg, int bg) {
-    if (fg < 0 || bg < 0) return 0;
-    short& pair = pairs_[fg][bg];
-    if (pair == 0) {
-        if (nextPair_ >= COLOR_PAIRS || nextPair_ > 256) return 0;  // out of pairs: the terminal's own colours
-        if (init_extended_pair(nextPair_, fg, bg) != OK) return 0;
-        pair = static_cast<short>(nextPair_++);
-    }
-    return pair;
+void Presenter::KeyArrived() {
+    titleWaiting_ = false;
+    titleUntilMs_ = -1;
+    frame_.ShowTitleOnStatusRow(false);
 }
 
-void Presenter::BuildCell(uint16_t cell, bool blink, cchar_t& out) {
-    uint8_t byte = static_cast<uint8_t>(cell & 0xFF);
-    CellLook look = LookOf(static_cast<uint8_t>(cell >> 8), depth_, monochrome_, blink);
-    attr_t attrs = CursesVideo(look.video);
-    wchar_t text[2] = {L' ', 0};
-    if (look.video & kInvisible) {
-        // shown as a blank
-    } else if (unicode_ && wcwidth(static_cast<wchar_t>(cp437::kGlyph[byte])) == 1) {
-        text[0] = static_cast<wchar_t>(cp437::kGlyph[byte]);
-    } else if (kAsciiGlyph[byte].acs) {
-        text[0] = static_cast<wchar_t>(kAsciiGlyph[byte].acs);
-        attrs |= A_ALTCHARSET;
-    } else {
-        text[0] = static_cast<wchar_t>(kAsciiGlyph[byte].ascii);
-    }
-    int pair = PairOf(look.fg, look.bg);
-    setcchar(&out, text, attrs, 0, &pair);
+int Presenter::MsUntilChange() const {
+    if (titleUntilMs_ < 0) return -1;
+    const long left = titleUntilMs_ - NowMs();
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void Presenter::ShowSizeMessage() {
-    werase(stdscr);
-    char text[120];
-    std::snprintf(text, sizeof text, "The reader needs a terminal of %dx%d; this one is %dx%d.", kColumns, kRows,
-                  COLS, LINES);
-    if (static_cast<int>(std::strlen(text)) > COLS)
-        std::snprintf(text, sizeof text, "Needs %dx%d, is %dx%d", kColumns, kRows, COLS, LINES);
-    int length = static_cast<int>(std::strlen(text));
-    int column = length < COLS ? (COLS - length) / 2 : 0;
-    mvwaddnstr(stdscr, LINES / 2, column, text, COLS);
-    leaveok(stdscr, TRUE);
-    if (cursorShown_ != 0) curs_set(0);
-    cursorShown_ = 0;
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-// Scrolls stdscr's rows as the page's were, so the refresh sees moved lines.
-void Presenter::ApplyScrolls(const hosted::TextDisplay& display) {
-    for (int i = 0; i < display.ScrollCount(); ++i) {
-        const hosted::Scroll& op = display.ScrollAt(i);
-        int top = op.top - 1, bottom = op.bottom - 1;
-        wsetscrreg(stdscr, top, bottom);
-        scrollok(stdscr, TRUE);
-        wscrl(stdscr, op.up ? 1 : -1);
-        scrollok(stdscr, FALSE);
-        wsetscrreg(stdscr, 0, LINES - 1);
-        if (op.up) {
-            std::memmove(shown_[top], shown_[top + 1], sizeof shown_[0] * static_cast<size_t>(bottom - top));
-            for (uint32_t& c : shown_[bottom]) c = kNothing;
-        } else {
-            std::memmove(shown_[top + 1], shown_[top], sizeof shown_[0] * static_cast<size_t>(bottom - top));
-            for (uint32_t& c : shown_[top]) c = kNothing;
-        }
+// The page's title row, where it is not on the screen: in the window's
+// title, and for its first two seconds on the status row.
+void Presenter::SetWindowTitle(const hosted::TextDisplay& display) {
+    if (!titleSet_) {
+        out_.Add(WindowTitle(caps_, RowText(display, 1, true)));
+        titleSet_ = true;
     }
+    if (titleWaiting_) {
+        titleWaiting_ = false;
+        titleUntilMs_ = NowMs() + kTitleShownMs;
+        frame_.ShowTitleOnStatusRow(true);
+    }
+    if (titleUntilMs_ >= 0 && NowMs() >= titleUntilMs_) KeyArrived();
 }
 
 void Presenter::Present(hosted::TextDisplay& display) {
-    if (bell_) {
-        beep();
+    out_.Clear();
+    if (!frame_.Fits()) {
+        if (bell_) out_.Add(caps_.ringBell);
         bell_ = false;
-    }
-    if (!FitsTerminal()) {
-        if (!sizeMessage_ || repaint_) ShowSizeMessage();
+        if (!sizeMessage_) frame_.ComposeSizeMessage(out_);
         sizeMessage_ = true;
-        repaint_ = false;
+        Send();
         return;
     }
-    if (sizeMessage_) {
-        sizeMessage_ = false;
-        repaint_ = true;
+    sizeMessage_ = false;
+    bell_ = false;
+    if (frame_.TitleHidden()) SetWindowTitle(display);
+    RowScroll scrolls[hosted::TextDisplay::kMaxScrolls];
+    const int count = display.ScrollCount();
+    for (int i = 0; i < count; ++i) {
+        const hosted::Scroll& s = display.ScrollAt(i);
+        scrolls[i] = RowScroll{s.top, s.bottom, s.up, s.attribute};
     }
-    const hosted::Screen& screen = display.screen;
-    const bool blink = screen.blink != 0;
-    if (blink != blinkShown_) repaint_ = true;
-    bool visible = display.CursorVisible();
-    bool cursorMoves = visible && (getcury(stdscr) != screen.cursorRow - 1 || getcurx(stdscr) != screen.cursorColumn - 1);
-    if (!display.Changed() && !repaint_ && (visible ? 1 : 0) == cursorShown_ && !cursorMoves) return;
-
-    if (repaint_) {
-        werase(stdscr);
-        for (auto& row : shown_)
-            for (uint32_t& c : row) c = kNothing;
-        blinkShown_ = blink;
-        repaint_ = false;
-    } else if (!display.ScrollsLost()) {
-        ApplyScrolls(display);
-    }
-    cchar_t row[kColumns];
-    for (int r = 0; r < kRows; ++r) {
-        bool differs = false;
-        for (int c = 0; c < kColumns && !differs; ++c) differs = shown_[r][c] != display.Cell(c + 1, r + 1);
-        if (!differs) continue;
-        for (int c = 0; c < kColumns; ++c) {
-            uint16_t cell = display.Cell(c + 1, r + 1);
-            BuildCell(cell, blink, row[c]);
-            shown_[r][c] = cell;
-        }
-        mvwadd_wchnstr(stdscr, r, 0, row, kColumns);
-    }
+    PageView view;
+    view.cells = display.screen.cells;
+    view.blink = display.screen.blink != 0;
+    view.cursorVisible = display.CursorVisible();
+    view.cursorColumn = display.screen.cursorColumn;
+    view.cursorRow = display.screen.cursorRow;
+    view.rowsWritten = display.RowsWritten();
+    view.scrolls = scrolls;
+    view.scrollCount = count;
+    view.scrollsLost = display.ScrollsLost();
+    frame_.Compose(view, out_);
     display.TakeChanges();
+    Send();
+}
 
-    int want = visible ? 1 : 0;
-    if (want != cursorShown_) {
-        curs_set(want);
-        cursorShown_ = want;
+// One write per frame; a terminal that takes its time is waited for.
+void Presenter::Send() {
+    size_t sent = 0;
+    while (sent < out_.Size()) {
+        ssize_t n = write(STDOUT_FILENO, out_.Data() + sent, out_.Size() - sent);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return;  // the terminal went away: the wait for input will tell
+        }
     }
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, screen.cursorRow - 1, screen.cursorColumn - 1);
-    wnoutrefresh(stdscr);
-    doupdate();
 }
 
 std::string LeftoverText(const hosted::TextDisplay& display, bool unicode) {

@@ -1,11 +1,11 @@
-// Curses set-up and tear-down, the signals that end, break or suspend the
-// program, the wait for input, and the keyboard as the output waits see it.
+// The terminal's set-up and restore, the signals that end, break or suspend
+// the program, the wait for input, and the keyboard as the output waits see it.
 #include "platform/term/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,12 +29,18 @@ namespace {
 constexpr char kPointerModesOn[] = "\033[?1007h\033[?1000h\033[?1006h";
 constexpr char kPointerModesOff[] = "\033[?1006l\033[?1000l\033[?1007l";
 constexpr char kResizeRequest[] = "\033[8;25;80t";
+// XTWINOPS: the window title pushed on the terminal's title stack and popped.
+constexpr char kSaveTitle[] = "\033[22;2t";
+constexpr char kRestoreTitle[] = "\033[23;2t";
+
+// The terminal database's description of the terminal, read once.
+terminfo::Capabilities capabilities;
 
 // Filled at start-up so a signal handler can restore the terminal with
 // write() and tcsetattr() alone.
 struct termios savedModes;
 bool haveSavedModes = false;
-char restoreBytes[256];
+char restoreBytes[512];
 size_t restoreLength = 0;
 char sizeBytes[32];  // asks for the size the terminal had, once it was asked for 80x25
 volatile size_t sizeLength = 0;
@@ -42,41 +48,56 @@ int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t breakRequested = 0;
 volatile sig_atomic_t suspendRequested = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t resized = 1;  // the size is read at the start too
 bool suspendIgnored = false;  // started with SIGTSTP ignored: Ctrl-Z does nothing, as job control was refused
+// Where keys come from: the standard input, or the terminal itself when the
+// standard input is not one (a pipe, a file).
+int keyboardFd = STDIN_FILENO;
 
-// A string capability of the terminal, empty when it has none, without its
-// padding ($<5>): bytes written straight to the terminal must not carry it.
-std::string Capability(const char* name) {
-    const char* text = tigetstr(const_cast<char*>(name));
-    std::string bytes;
-    if (!text || text == reinterpret_cast<const char*>(-1)) return bytes;
-    for (const char* p = text; *p; ++p) {
-        bool padding = p[0] == '$' && p[1] == '<' && ((p[2] >= '0' && p[2] <= '9') || p[2] == '.');
-        const char* close = padding ? std::strchr(p, '>') : nullptr;
-        if (close) p = close;
-        else bytes += *p;
+bool TakesTitles() { return !WindowTitle(capabilities, "").empty(); }
+
+void WriteToTerminal(const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
+        if (n > 0) sent += static_cast<size_t>(n);
+        else if (!(n < 0 && errno == EINTR)) return;
     }
-    return bytes;
 }
 
-void AppendRestore(const std::string& text) {
-    size_t n = text.size();
-    if (restoreLength + n >= sizeof restoreBytes) return;
-    std::memcpy(restoreBytes + restoreLength, text.data(), n);
-    restoreLength += n;
-}
+// ---- Entering and leaving --------------------------------------------------
+// Every mode the reader gives the terminal is set in EnterTerminal and undone
+// by the restore bytes, which a signal handler can write as they stand.
 
 void PrepareRestore(const Terminal& t) {
-    restoreLength = 0;
-    AppendRestore(Capability("sgr0"));
-    AppendRestore(Capability("cnorm"));
-    AppendRestore(t.alternateScreen ? Capability("rmcup") : Capability("clear"));
-    AppendRestore(kPointerModesOff);
+    std::string bytes = capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
+    if (TakesTitles()) bytes += kRestoreTitle;
+    bytes += t.alternateScreen ? capabilities.leaveScreen : capabilities.clearScreen;
+    bytes += kPointerModesOff;
+    restoreLength = 0;  // a signal meanwhile restores nothing rather than half
+    if (bytes.size() > sizeof restoreBytes) bytes.resize(sizeof restoreBytes);
+    std::memcpy(restoreBytes, bytes.data(), bytes.size());
+    restoreLength = bytes.size();
 }
 
-void WriteToTerminal(const char* text) {
-    ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
-    (void)ignored;
+// Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF; the
+// alternate screen, line drawing enabled, no cursor, and the pointer's modes.
+void EnterTerminal(Terminal& t) {
+    if (haveSavedModes) {
+        struct termios raw = savedModes;
+        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK);
+        raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(keyboardFd, TCSADRAIN, &raw);
+    }
+    std::string bytes = capabilities.enterScreen;
+    if (TakesTitles()) bytes += kSaveTitle;
+    bytes += capabilities.lineDrawingEnable + capabilities.cursorHidden + kPointerModesOn;
+    WriteToTerminal(bytes);
+    PrepareRestore(t);
+    t.presenter.Forget();
 }
 
 void RestoreFromSignal() {
@@ -88,8 +109,43 @@ void RestoreFromSignal() {
         ssize_t ignored = write(STDOUT_FILENO, sizeBytes, sizeLength);
         (void)ignored;
     }
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
+    if (haveSavedModes) tcsetattr(keyboardFd, TCSADRAIN, &savedModes);
 }
+
+// The terminal as the shell had it: its screen, its modes, the size it had.
+void LeaveTerminal(Terminal& t) {
+    const std::string bytes(restoreBytes, restoreLength);
+    restoreLength = 0;  // a signal from now on finds the terminal restored
+    sizeLength = 0;
+    WriteToTerminal(bytes);
+    if (t.sizeAsked) {
+        char request[32];
+        std::snprintf(request, sizeof request, "\033[8;%d;%dt", t.startRows, t.startColumns);
+        WriteToTerminal(request);
+    }
+    if (haveSavedModes) tcsetattr(keyboardFd, TCSADRAIN, &savedModes);
+}
+
+void AskForPageSize(Terminal& t) {
+    t.sizeAsked = true;
+    WriteToTerminal(kResizeRequest);
+    int n = std::snprintf(sizeBytes, sizeof sizeBytes, "\033[8;%d;%dt", t.startRows, t.startColumns);
+    if (n > 0 && static_cast<size_t>(n) < sizeof sizeBytes) sizeLength = static_cast<size_t>(n);
+}
+
+// The output terminal's size, or 80x24 where it does not say.
+void ReadSize(int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        columns = size.ws_col;
+    } else {
+        rows = kFewestRows;
+        columns = kColumns;
+    }
+}
+
+// ---- Signals ---------------------------------------------------------------
 
 void OnEndingSignal(int sig) {
     RestoreFromSignal();
@@ -121,6 +177,13 @@ void OnContinue(int) {
     WakeWaiter();
 }
 
+void OnResize(int) {
+    int savedErrno = errno;
+    resized = 1;
+    WakeWaiter();
+    errno = savedErrno;
+}
+
 // A printer command that ends after its job was left to it is reaped at once.
 void OnChildEnded(int) {
     int savedErrno = errno;
@@ -128,35 +191,16 @@ void OnChildEnded(int) {
     errno = savedErrno;
 }
 
-// Calls that sig interrupts go on afterwards; previous, when given, gets the
-// handling it replaces.
-void CatchRestarting(int sig, void (*handler)(int), struct sigaction* previous = nullptr) {
+// Calls that sig interrupts go on afterwards.
+void CatchRestarting(int sig, void (*handler)(int)) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = handler;
     action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, previous);
+    sigaction(sig, &action, nullptr);
 }
 
 void CatchSuspend() { CatchRestarting(SIGTSTP, OnSuspend); }
-
-// curses' own resize handler, which makes the next key read report the new size.
-struct sigaction cursesResize;
-
-// A resize between the last key read and the wait would otherwise go unseen
-// until the next key arrives.
-void OnResize(int sig) {
-    int savedErrno = errno;
-    if (cursesResize.sa_handler != SIG_DFL && cursesResize.sa_handler != SIG_IGN) cursesResize.sa_handler(sig);
-    WakeWaiter();
-    errno = savedErrno;
-}
-
-void ChainResizeSignal() {
-    CatchRestarting(SIGWINCH, OnResize, &cursesResize);
-    // A handler that takes the signal's details cannot be called from here: it stays.
-    if (cursesResize.sa_flags & SA_SIGINFO) sigaction(SIGWINCH, &cursesResize, nullptr);
-}
 
 void InstallSignals() {
     struct sigaction action {};
@@ -167,10 +211,11 @@ void InstallSignals() {
     sigaction(SIGINT, &action, nullptr);
     CatchRestarting(SIGCONT, OnContinue);
     CatchRestarting(SIGCHLD, OnChildEnded);
+    CatchRestarting(SIGWINCH, OnResize);
     struct sigaction inherited {};
     sigaction(SIGTSTP, nullptr, &inherited);
     suspendIgnored = inherited.sa_handler == SIG_IGN;
-    if (!suspendIgnored) CatchSuspend();  // before curses starts, so that curses leaves Ctrl-Z to the reader
+    if (!suspendIgnored) CatchSuspend();
     signal(SIGPIPE, SIG_IGN);  // a printer command that quits gives a write error instead
 }
 
@@ -187,48 +232,28 @@ void DrainWakePipe() {
     }
 }
 
-// The terminal as the shell had it, but for the screen: curses' modes off,
-// the pointer's modes off, the size it had.
-void LeaveTerminal(Terminal& t) {
-    restoreLength = 0;  // a signal from now on finds the terminal restored
-    sizeLength = 0;
-    endwin();
-    WriteToTerminal(kPointerModesOff);
-    if (t.sizeAsked) {
-        char request[32];
-        std::snprintf(request, sizeof request, "\033[8;%d;%dt", t.startRows, t.startColumns);
-        WriteToTerminal(request);
-    }
-}
-
-void AskForPageSize(Terminal& t) {
-    t.sizeAsked = true;
-    WriteToTerminal(kResizeRequest);
-    int n = std::snprintf(sizeBytes, sizeof sizeBytes, "\033[8;%d;%dt", t.startRows, t.startColumns);
-    if (n > 0 && static_cast<size_t>(n) < sizeof sizeBytes) sizeLength = static_cast<size_t>(n);
-}
-
 // Ctrl-Z or SIGTSTP: the shell gets the terminal as it had it; on fg the
 // reader comes back to the screen it showed, with the keys it had read.
 void Suspend(Terminal& t) {
     if (suspendIgnored) return;
     bool asked = t.sizeAsked;
     LeaveTerminal(t);
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until continued
     CatchSuspend();
-    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;  // the modes the shell hands back
-    PrepareRestore(t);
-    WriteToTerminal(kPointerModesOn);
+    continued = 0;
+    haveSavedModes = tcgetattr(keyboardFd, &savedModes) == 0;  // the modes the shell hands back
+    EnterTerminal(t);
     t.sizeAsked = false;
     if (asked) AskForPageSize(t);
-    t.presenter.Forget();
-    Present(t);  // curses takes its modes and its screen back
+    resized = 1;
+    Present(t);
 }
 
-// An output wait's view of the keyboard: what has arrived is taken in (and
-// the page shown, should a resize have come), and an Esc among it is news.
+// ---- The keyboard as the output waits see it --------------------------------
+
+// What has arrived is taken in (and the page shown, should a resize have
+// come), and an Esc among it is news.
 bool EscWaiting() {
     Terminal& t = TheTerminal();
     DrainWakePipe();
@@ -282,27 +307,42 @@ bool TakeMouse(Terminal& t, const MouseReport& mouse) {
     return true;
 }
 
-}  // namespace
+void CancelJob() { TheTerminal().keys.push_front(27); }
 
-KeyWatch TerminalKeyWatch() { return KeyWatch{STDIN_FILENO, wakePipe[0], EscWaiting, DropKeys}; }
-
-Terminal& TheTerminal() {
-    static Terminal terminal;
-    return terminal;
-}
-
-bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "docreader needs a terminal on its standard input and output";
+// Keys from the terminal the output goes to, when the standard input is not it.
+bool OpenKeyboard(const char*& error) {
+    if (isatty(STDIN_FILENO)) return true;
+    int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 || !isatty(fd)) {
+        if (fd >= 0) close(fd);
+        error = "docreader needs a terminal to read keys from (its standard input is none, nor is /dev/tty)";
         return false;
     }
-    terminfo::Description description;
-    if (!terminfo::Describe(STDOUT_FILENO, description)) {
+    keyboardFd = fd;
+    return true;
+}
+
+}  // namespace
+
+KeyWatch TerminalKeyWatch() { return KeyWatch{keyboardFd, wakePipe[0], EscWaiting, DropKeys, CancelJob}; }
+
+// Reached from every primitive: no guard for a first use on the way.
+Terminal theTerminal;
+
+Terminal& TheTerminal() { return theTerminal; }
+
+bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
+    if (!isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard output";
+        return false;
+    }
+    if (!OpenKeyboard(error)) return false;
+    if (!terminfo::Describe(STDOUT_FILENO, capabilities)) {
         error = "docreader does not know this terminal (check TERM)";
         return false;
     }
-    traits.colours = description.colours;
-    if (!description.movesCursor) {
+    traits.colours = capabilities.colours;
+    if (capabilities.moveTo.empty()) {
         error = "docreader needs a terminal that can move its cursor (check TERM)";
         return false;
     }
@@ -310,32 +350,21 @@ bool ProbeTerminal(TerminalTraits& traits, const char*& error) {
 }
 
 bool StartTerminal(Terminal& t, const char*& error) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "docreader needs a terminal on its standard input and output";
+    if (!isatty(keyboardFd) || !isatty(STDOUT_FILENO)) {
+        error = "docreader needs a terminal on its standard output";
         return false;
     }
-    haveSavedModes = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    haveSavedModes = tcgetattr(keyboardFd, &savedModes) == 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = "docreader cannot set up its signal handling";
         return false;
     }
     InstallSignals();
-    if (!newterm(nullptr, stdout, stdin)) {
-        error = "docreader does not know this terminal (check TERM)";
-        return false;
-    }
-    t.alternateScreen = !Capability("smcup").empty();
-    t.startRows = LINES;
-    t.startColumns = COLS;
-    PrepareRestore(t);
-    t.keyReader.Start();
-    intrflush(stdscr, FALSE);
-    idlok(stdscr, TRUE);
-    ChainResizeSignal();
-    t.presenter.Start(t.display.Kind() == Adapter::Mda);
-    // Straight to the terminal: this mode does not depend on the screen curses
-    // is about to draw.
-    WriteToTerminal(kPointerModesOn);
+    t.alternateScreen = !capabilities.enterScreen.empty();
+    ReadSize(t.startRows, t.startColumns);
+    t.presenter.Start(capabilities, t.display.Kind() == Adapter::Mda, t.startRows, t.startColumns);
+    t.keyReader.Start(keyboardFd);
+    EnterTerminal(t);
     t.running = true;
     return true;
 }
@@ -344,11 +373,15 @@ void StopTerminal(Terminal& t) {
     if (!t.running) return;
     t.running = false;
     LeaveTerminal(t);
-    if (!t.alternateScreen) WriteToTerminal(Capability("clear").c_str());
-    if (haveSavedModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
 void Present(Terminal& t) {
+    if (resized) {
+        resized = 0;
+        int rows = 0, columns = 0;
+        ReadSize(rows, columns);
+        t.presenter.Resized(rows, columns);
+    }
     if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
     t.presenter.Present(t.display);
 }
@@ -365,24 +398,27 @@ void GatherKeys(Terminal& t) {
         }
         if (continued) {
             continued = 0;
-            reset_prog_mode();
-            t.presenter.Forget();
+            EnterTerminal(t);
         }
         PcKey key;
         MouseReport mouse;
-        switch (t.keyReader.Take(stdscr, key, mouse)) {
+        switch (t.keyReader.Take(key, mouse)) {
         case KeyEvent::None: return;
         case KeyEvent::Break: HandleBreak();
         case KeyEvent::Suspend:
             Suspend(t);
             continue;
         case KeyEvent::Resize:
-            t.presenter.Resized();
+            resized = 1;
+            continue;
+        case KeyEvent::Unknown:
+            t.presenter.RingBell();
             continue;
         case KeyEvent::Key:
             // While the terminal is too small only Esc gets through: nothing
             // else can be seen to answer.
             if (!t.presenter.FitsTerminal() && !(key.code == 27 && !key.extended)) continue;
+            t.presenter.KeyArrived();
             if (key.extended) t.keys.push_back(0);
             t.keys.push_back(key.code);
             return;
@@ -395,11 +431,14 @@ void GatherKeys(Terminal& t) {
 
 void WaitForInput(Terminal& t, int timeoutMs) {
     Present(t);
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int untilChange = t.presenter.MsUntilChange();
+    if (untilChange >= 0 && (timeoutMs < 0 || untilChange < timeoutMs)) timeoutMs = untilChange;
+    pollfd fds[2] = {{keyboardFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     int n = poll(fds, 2, timeoutMs);
     if (n < 0 && errno != EINTR) TerminalClosed();
     if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalClosed();
     if (n > 0 && (fds[1].revents & POLLIN)) DrainWakePipe();
+    t.keyReader.Woke(n > 0 && (fds[0].revents & POLLIN));
 }
 
 }  // namespace term

@@ -61,12 +61,17 @@ hosted::TextDisplay display;  // a VGA as it starts, made by the script's call o
 // scrolls, in order, for the script to move its pixels and text rows as the
 // page's moved; lost: too many, or the page blanked (the script compares
 // every cell then, as it always does).
+struct ScrollRecord {
+    uint8_t top;
+    uint8_t bottom;
+    uint8_t up;
+};
 struct Changes {
     uint8_t count;
     uint8_t lost;
-    hosted::Scroll scrolls[hosted::TextDisplay::kMaxScrolls];
+    ScrollRecord scrolls[hosted::TextDisplay::kMaxScrolls];
 };
-static_assert(sizeof(hosted::Scroll) == 3, "the layout reader.js reads");
+static_assert(sizeof(ScrollRecord) == 3, "the layout reader.js reads");
 
 Changes changes;
 CommandLine commandLine;
@@ -94,7 +99,10 @@ WEB_EXPORT(docreader_start) void WebStart() { StartReader(); }
 WEB_EXPORT(docreader_take_changes) Changes* WebTakeChanges() {
     changes.lost = display.ScrollsLost() ? 1 : 0;
     changes.count = static_cast<uint8_t>(display.ScrollCount());
-    for (uint8_t i = 0; i < changes.count; ++i) changes.scrolls[i] = display.ScrollAt(i);
+    for (uint8_t i = 0; i < changes.count; ++i) {
+        const hosted::Scroll& scroll = display.ScrollAt(i);
+        changes.scrolls[i] = ScrollRecord{scroll.top, scroll.bottom, static_cast<uint8_t>(scroll.up ? 1 : 0)};
+    }
     display.TakeChanges();
     return &changes;
 }
