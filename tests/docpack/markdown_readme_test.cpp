@@ -181,19 +181,22 @@ const ReadmeCase kCases[] = {
          "t.md:1:9: warning: 9 Cyrillic letters have no code page 437 character: written in Latin letters, as Привет -> Privet\n"
          "t.md:1:21: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 日本語 -> ri ben yu\n"
          "t.md:1:26: warning: 2 Latin letters have no code page 437 character: written without their marks, as Ł -> L\n", true},
-        {"7 characters: Chinese prose wraps between its words, stands apart from Latin words and digits, its "
-         "punctuation and full-width forms as ASCII; a warning shows what the reader shows",
-         "使用Skype聊天，呼叫和状态。请参阅（可选）第2章：ＡＢＣ！一二三四五六七八九十一二三四五六七八九十。\n\n/ˈdiːnoʊ/\n",
+        {"7 characters: Chinese prose wraps between its words, stands apart from Latin words, digits, links and "
+         "code beside it, its punctuation and full-width forms as ASCII; a warning shows what the reader shows",
+         "使用Skype聊天，呼叫和状态。请参阅（可选）第2章：ＡＢＣ！一二三四五六七八九十一二三四五六七八九十。\n\n"
+         "见[Teams](https://t.org)和`code`(x)。\n\n/ˈdiːnoʊ/\n",
          "  shi yong Skype liao tian, hu jiao he\n"
          "  zhuang tai. qing can yue (ke xuan) di\n"
          "  2 zhang: ABC! yi er san si wu liu qi\n"
          "  ba jiu shi yi er san si wu liu qi ba\n"
          "  jiu shi.\n"
          "\n"
+         "  jian Teams <https://t.org> he {i}code{/i}(x).\n"
+         "\n"
          "  /'di:no?/\n",
-         "t.md:1:1: warning: 36 Han letters have no code page 437 character: written in Latin letters, as 使用 -> shi yong\n"
-         "t.md:3:2: warning: 2 other letters have no code page 437 character: written in Latin letters, as ˈ -> '\n"
-         "t.md:3:8: warning: 1 Latin letter has no code page 437 character: written without their marks, as ʊ -> ?\n",
+         "t.md:1:1: warning: 38 Han letters have no code page 437 character: written in Latin letters, as 使用 -> shi yong\n"
+         "t.md:5:2: warning: 2 other letters have no code page 437 character: written in Latin letters, as ˈ -> '\n"
+         "t.md:5:8: warning: 1 Latin letter has no code page 437 character: written without their marks, as ʊ -> ?\n",
          true},
         {"front matter of a docs page: its lines as written (it was a level-2 heading, one of the menu's)",
          "---\ntitle: Install\nnav_order: 2\n---\n# Install\n\nRun it.\n",

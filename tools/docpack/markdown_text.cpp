@@ -65,6 +65,11 @@ const char* FullWidthAscii(char32_t cp) {
     return kForms[cp - 0xFF01].c_str();
 }
 
+bool IsWordByte(uint8_t b) { return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); }
+// What a transliterated word may stand right after, or right before.
+bool EndsWord(uint8_t b) { return IsWordByte(b) || b == ')' || b == ']' || b == '>'; }
+bool StartsWord(uint8_t b) { return IsWordByte(b) || b == '(' || b == '[' || b == '<'; }
+
 // Invisible characters: nothing is lost when they go.
 bool IsInvisible(char32_t cp) {
     return cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x2060 || cp == 0xFEFF ||
@@ -173,6 +178,12 @@ SourcePos CharMapper::Locate(const std::string& utf8, size_t& from) const {
 
 void CharMapper::Append(const std::string& text, size_t& from, Style style, Run& out, Kind kind) {
     const bool keepBlanks = kind == kCodeBlock;
+    if (latinised_.run == &out && latinised_.end == out.size() && !text.empty() &&
+        StartsWord(static_cast<uint8_t>(text[0]))) {
+        AppendBytes(" ", out.back().pos, out.back().style, out);
+        out.back().space = !latinised_.keepBlanks;
+    }
+    latinised_ = {};
     for (size_t i = 0; i < text.size();) {
         // Emoji first: a digit or a heart may start a sequence.
         const char* shortcode = nullptr;
@@ -287,13 +298,12 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
     // Scripts written without blanks between words (Han, kana) meet Latin
     // words head on: a blank keeps the two apart. Latin letters cp437
     // lacks stand inside words of letters it has.
-    const auto wordByte = [](uint8_t b) { return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); };
     const bool apart = script != "Latin" && !script.empty();
     const auto blank = [&] {
         AppendBytes(" ", pos, style, out);
         out.back().space = !keepBlanks;
     };
-    if (apart && !out.empty() && wordByte(out.back().byte)) blank();
+    if (apart && !out.empty() && EndsWord(out.back().byte)) blank();
     const size_t first = out.size();
     AppendMapped(ToLatin(run), pos, style, out);
     std::string shown;
@@ -301,7 +311,9 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
         out[k].space = out[k].byte == ' ' && !keepBlanks;  // words of the transliteration may wrap
         shown += cp437::Utf8(out[k].byte);
     }
-    if (apart && i < text.size() && wordByte(static_cast<uint8_t>(text[i]))) blank();
+    if (apart && i < text.size() && StartsWord(static_cast<uint8_t>(text[i]))) blank();
+    // A word may follow in the next piece of text (a link's, a code span's).
+    latinised_ = apart && i == text.size() ? LatinisedEnd{&out, out.size(), keepBlanks} : LatinisedEnd{};
     if (script.empty()) script = "other";
     auto tally = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == script; });
     if (tally == scripts_.end()) {

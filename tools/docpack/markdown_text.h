@@ -84,8 +84,17 @@ private:
     // as the reader shows them; i moves past them.
     void Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out, bool keepBlanks);
 
+    // Where the last transliteration of a script written without blanks
+    // ended, so that a word in the text appended next stands apart from it.
+    struct LatinisedEnd {
+        const Run* run = nullptr;
+        size_t end = 0;
+        bool keepBlanks = false;
+    };
+
     const SourceText& source_;
     DiagnosticSink sink_;
+    LatinisedEnd latinised_;
     std::vector<std::pair<std::string, ScriptTally>> scripts_;  // in the order first met
 };
 
