@@ -83,7 +83,9 @@ void CheckDiagnostics(const std::string& source, const docpack::PackResult& resu
         if (line.rfind("docpack: ", 0) == 0) {
             ++counts;
         } else {
-            ++(line.find(": warning: ") != std::string::npos ? warnings : errors);
+            // The kind is the first label: a quoted heading may hold either.
+            const size_t warning = line.find(": warning: "), error = line.find(": error: ");
+            ++(warning < error ? warnings : errors);
         }
     }
     FUZZ_CHECK(errors <= docpack::kMaxErrorsShown && warnings <= docpack::kMaxWarningsShown && counts <= 2,
