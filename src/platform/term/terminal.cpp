@@ -70,7 +70,12 @@ void WriteToTerminal(const std::string& text) {
 // by the restore bytes, which a signal handler can write as they stand.
 
 void PrepareRestore(const Terminal& t) {
-    std::string bytes = capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
+    // The scroll region the frames keep goes back to the whole terminal, on
+    // the alternate screen still, as setting it moves the cursor.
+    std::string bytes = capabilities.scrollRegion.empty()
+                            ? std::string()
+                            : terminfo::Format(capabilities.scrollRegion, 0, t.presenter.Rows() - 1);
+    bytes += capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
     if (TakesTitles()) bytes += kRestoreTitle;
     bytes += t.alternateScreen ? capabilities.leaveScreen : capabilities.clearScreen;
     bytes += kPointerModesOff;
@@ -206,7 +211,7 @@ void InstallSignals() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndingSignal;
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &action, nullptr);
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
     CatchRestarting(SIGCONT, OnContinue);
@@ -381,6 +386,7 @@ void Present(Terminal& t) {
         int rows = 0, columns = 0;
         ReadSize(rows, columns);
         t.presenter.Resized(rows, columns);
+        if (t.running) PrepareRestore(t);  // for the new number of rows
     }
     if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
     t.presenter.Present(t.display);
