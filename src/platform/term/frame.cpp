@@ -99,7 +99,7 @@ const std::string& FrameWriter::Colour(std::string* table, const std::string& ca
 void FrameWriter::BuildGlyphs() {
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[b];
-        g = Glyph{{' ', 0, 0, 0}, 1, false, false};
+        g = Glyph{{' ', 0, 0, 0}, 1, false, 0};
         const char32_t cp = cp437::kGlyph[b];
         if (unicode_ && wcwidth(static_cast<wchar_t>(cp)) == 1) {
             const std::string& utf8 = cp437::Utf8(static_cast<uint8_t>(b));
@@ -210,23 +210,33 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
     if (caps_.autoMargins && !caps_.eatsNewline && terminalRow == rows_ - 1 && left_ + last == columns_ - 1)
         --last;
     const Look* looks = looks_[blink ? 1 : 0];
-    int attribute = -1;  // of the cell before: a row's cells mostly share one
-    bool invisible = false, ascii = true;
-    for (int c = first; c <= last; ++c) {
-        if (row[c * 2 + 1] != attribute) {
-            attribute = row[c * 2 + 1];
-            Look look = looks[attribute];
-            if (!look) look = MakeLook(blink, static_cast<uint8_t>(attribute));
-            if (look != current_) Become(look, out);
-            invisible = (Video(look) & kInvisible) != 0;
+    const Glyph* glyphs = glyphs_;
+    uint8_t ascii = 1;
+    for (int c = first; c <= last;) {
+        const uint8_t attribute = row[c * 2 + 1];
+        Look look = looks[attribute];
+        if (!look) look = MakeLook(blink, attribute);
+        if (look != current_) Become(look, out);
+        const bool invisible = (Video(look) & kInvisible) != 0;
+        const bool lineDrawing = glyphs[invisible ? ' ' : row[c * 2]].lineDrawing;
+        if (lineDrawing != lineDrawing_) {
+            out.Add(lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff);
+            lineDrawing_ = lineDrawing;
         }
-        const Glyph& g = glyphs_[invisible ? ' ' : row[c * 2]];
-        if (g.lineDrawing != lineDrawing_) {
-            out.Add(g.lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff);
-            lineDrawing_ = g.lineDrawing;
+        // The cells that share this attribute and line-drawing state, each
+        // glyph copied as one word.
+        char* at = out.Reserve(static_cast<size_t>(last - c + 1) * sizeof glyphs->bytes);
+        if (invisible) {
+            for (; c <= last && row[c * 2 + 1] == attribute; ++c) *at++ = ' ';
         }
-        out.AddGlyph(g.bytes, g.length);
-        ascii = ascii && g.ascii;
+        for (; c <= last && row[c * 2 + 1] == attribute; ++c) {
+            const Glyph& g = glyphs[row[c * 2]];
+            if (g.lineDrawing != lineDrawing) break;
+            std::memcpy(at, g.bytes, sizeof g.bytes);
+            at += g.length;
+            ascii &= g.ascii;
+        }
+        out.Commit(at);
     }
     if (ascii && left_ + last + 1 < columns_) {
         cursorRow_ = terminalRow;

@@ -33,12 +33,13 @@ public:
         size_ += count;
     }
     void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
-    // A glyph: count (1 to 4) of its 4 bytes, copied as one word.
-    void AddGlyph(const char* bytes, unsigned count) {
-        Room(4);
-        std::memcpy(storage_.get() + size_, bytes, 4);
-        size_ += count;
+    // Room for count bytes more, written from the pointer given and taken
+    // up to where Commit says: a run of glyphs without a check each.
+    char* Reserve(size_t count) {
+        Room(count);
+        return storage_.get() + size_;
     }
+    void Commit(const char* end) { size_ = static_cast<size_t>(end - storage_.get()); }
     const char* Data() const { return storage_.get(); }
     size_t Size() const { return size_; }
     void Clear() { size_ = 0; }
@@ -119,11 +120,11 @@ private:
     static int Background(Look l) { return static_cast<int>((l >> 8) & 0xFF) - 1; }
     static uint8_t Video(Look l) { return static_cast<uint8_t>(l >> 16); }
 
-    struct Glyph {
+    struct alignas(8) Glyph {
         char bytes[4];
         uint8_t length;
         bool lineDrawing;  // in the terminal's line-drawing set
-        bool ascii;        // printable ASCII: one column on every terminal
+        uint8_t ascii;     // 1: printable ASCII, one column on every terminal
     };
 
     void BuildLooks(int textAttribute);
