@@ -86,7 +86,10 @@ protected:
     void SetUp() override {
         const std::string doc = Document();
         const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + doc);
-        PackResult r = IsMarkdownName(doc) ? PackMarkdown(source, {}) : PackSource(source, {});
+        // Either form, as patch with no reader named chooses.
+        MarkdownOptions options;
+        options.colours.largest = BlockForm::Large;
+        PackResult r = IsMarkdownName(doc) ? PackMarkdown(source, options) : PackSource(source, options.colours);
         ASSERT_FALSE(r.HasErrors()) << doc;
         if (doc != GetParam()) {
             // Its extracted source with lines added above every target: each
@@ -95,14 +98,14 @@ protected:
             for (const LinkRef& link : before.links) {
                 landingBefore_.push_back(ShownLine(r.text, before.lineStarts[link.target - 1]));
             }
-            r = PackSource(AddLinesAboveTargets(WriteSource(r.text, r.colours)), {});
+            r = PackSource(AddLinesAboveTargets(WriteSource(r.text, r.colours)), options.colours);
             ASSERT_FALSE(r.HasErrors()) << GetParam();
             ASSERT_GT(IndexText(r.text).lastLine, before.lastLine) << "no line added";
         }
         text_ = r.text;
         index_ = IndexText(text_);
         blockPath_ = dir_.Path("doc.blk");
-        const std::vector<uint8_t> block = MakeBlock(text_, r.colours);
+        const std::vector<uint8_t> block = MakeBlock(text_, r.colours, ChooseForm(text_, false));
         dir_.Write("doc.blk", std::string(block.begin(), block.end()));
     }
 

@@ -187,7 +187,9 @@ TEST(Extract, LinesAddedAboveTargetsKeepEveryLink) {
     const PackResult guide = PackSource(ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/docs/guide.txt"), {});
     ASSERT_FALSE(guide.HasErrors());
     const std::string edited = AddLinesAboveTargets(WriteSource(guide.text, guide.colours));
-    const PackResult again = PackSource(edited, {});
+    PackOptions either;  // the guide has little room to spare: the lines added may outgrow its block
+    either.largest = BlockForm::Large;
+    const PackResult again = PackSource(edited, either);
     for (const Diagnostic& d : again.diagnostics) {
         if (!d.warning) ADD_FAILURE() << d.pos.line << ":" << d.pos.column << ": " << d.message;
     }

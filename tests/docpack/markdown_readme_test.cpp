@@ -53,6 +53,15 @@ const ReadmeCase kCases[] = {
          "  │ F1  │ help │\n"
          "  └─────┴──────┘\n",
          "", true},
+        {"1 HTML: </br> ends a line as <br> does, as browsers read it, in a table cell too (its words ran together)",
+         "| [<img alt=\"Fox\" src=\"f.png\">](http://x.org)</br>Fox | b |\n|---|---|\n| 1 | 2 |\n",
+         "  ┌─────┬───┐\n"
+         "  │ {i}Fox{/i} │ {b}b{/b} │\n"
+         "  │ {b}Fox{/b} │   │\n"
+         "  ╞═════╪═══╡\n"
+         "  │ 1   │ 2 │\n"
+         "  └─────┴───┘\n",
+         "", true},
         {"1 HTML: other elements keep their text, told once per name",
          "<video src=\"x.mp4\">A video</video> and <video>another</video>, <script>no()</script>done.\n",
          "  A video and another, done.\n",
@@ -88,6 +97,10 @@ const ReadmeCase kCases[] = {
          "See ![the screen](shot.png) and ![](a.png) <img src=\"b.png\">.\n",
          "  See {i}the screen{/i} and .\n",
          "t.md:1:33: warning: 2 pictures have no alt text (the text in ![...] or alt=\"...\"), which the reader shows in its place: nothing is shown\n", true},
+        {"2 pictures side by side among words are parted as badges are (their highlights ran into one)",
+         "[![npm](n.svg)](https://npm.org) [![CI](c.svg)](https://ci.org) (English) ![a](a.png) ![](b.png) ![c](c.png)\n",
+         "  {i}npm{/i} · {i}CI{/i} (English) {i}a{/i} · {i}c{/i}\n",
+         "t.md:1:87: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in its place: nothing is shown\n", true},
         {"3 addresses: shown once; autolinks and addresses their text shows not twice",
          "[docs](https://x.org/d) and [again](https://x.org/d), <https://y.org>, www.z.org, [x.org](https://x.org), me@x.org\n",
          "  docs <https://x.org/d> and again,\n"
@@ -168,6 +181,42 @@ const ReadmeCase kCases[] = {
          "t.md:1:9: warning: 9 Cyrillic letters have no code page 437 character: written in Latin letters, as Привет -> Privet\n"
          "t.md:1:21: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 日本語 -> ri ben yu\n"
          "t.md:1:26: warning: 2 Latin letters have no code page 437 character: written without their marks, as Ł -> L\n", true},
+        {"7 characters: Chinese prose wraps between its words, stands apart from Latin words, digits, links and "
+         "code beside it, its punctuation and full-width forms as ASCII; a warning shows what the reader shows",
+         "使用Skype聊天，呼叫和状态。请参阅（可选）第2章：ＡＢＣ！一二三四五六七八九十一二三四五六七八九十。\n\n"
+         "见[Teams](https://t.org)和`code`(x)。\n\n/ˈdiːnoʊ/\n",
+         "  shi yong Skype liao tian, hu jiao he\n"
+         "  zhuang tai. qing can yue (ke xuan) di\n"
+         "  2 zhang: ABC! yi er san si wu liu qi\n"
+         "  ba jiu shi yi er san si wu liu qi ba\n"
+         "  jiu shi.\n"
+         "\n"
+         "  jian Teams <https://t.org> he {i}code{/i}(x).\n"
+         "\n"
+         "  /'di:no?/\n",
+         "t.md:1:1: warning: 38 Han letters have no code page 437 character: written in Latin letters, as 使用 -> shi yong\n"
+         "t.md:5:2: warning: 2 other letters have no code page 437 character: written in Latin letters, as ˈ -> '\n"
+         "t.md:5:8: warning: 1 Latin letter has no code page 437 character: written without their marks, as ʊ -> ?\n",
+         true},
+        {"front matter of a docs page: its lines as written (it was a level-2 heading, one of the menu's)",
+         "---\ntitle: Install\nnav_order: 2\n---\n# Install\n\nRun it.\n",
+         "    title: Install\n"
+         "    nav_order: 2\n"
+         "\n"
+         " ╔═════════════════════════════════════╗\n"
+         " ║\t       {b}Install{/b}\t       ║\n"
+         " ╚═════════════════════════════════════╝\n"
+         "\n"
+         "  Run it.\n",
+         "", true},
+        {"no front matter: a rule with a blank line under it stays a rule",
+         "---\n\nNot: front matter\n\n---\n",
+         "  ──────────────────────────────────────\n"
+         "\n"
+         "  Not: front matter\n"
+         "\n"
+         "  ──────────────────────────────────────\n",
+         "", true},
         {"8 alerts: a box with the label",
          "> [!WARNING]\n> Version 2 drops **Node 14**.\n>\n> Upgrade first.\n",
          "  ┌─ Warning ──────────────────────────┐\n"

@@ -120,6 +120,14 @@ TEST(MarkdownLayout, TheHeaderLineSaysWhoMayPrintAndTheTitle) {
         {"an HTML h2 before any other heading", "### a\n\n<h2>Lumen <img alt=\"CI\" src=\"c.svg\"></h2>\n", '#', {},
          "#Lumen"},
         {"a heading of pictures only: their alt texts", "# ![Lumen](logo.png)\n", '#', {}, "#Lumen"},
+        {"level-1 headings after the text are sections: a logo that opens the document names it",
+         "![Quill](logo.png)\n\nA library.\n\n# Features\n\n# Examples\n", '#', {}, "#Quill"},
+        {"an HTML logo, not a section's heading", "<p align=\"center\">\n  <img alt=\"Quill\" src=\"q.png\">\n</p>\n\n## Contact\n",
+         '#', {}, "#Quill"},
+        {"a linked picture first is a badge, no logo", "[![CI](ci.svg)](https://ci.org)\n\n## Contact\n", '#', {},
+         "#Contact"},
+        {"a level-1 heading after the text is the title when it is the only one", "Intro.\n\n# Quill\n\n## A\n",
+         '#', {}, "#Quill"},
         {"emoji and other scripts as the heading shows them", "# 🚀 Ракета\n", '#', {}, "#[rocket] Raketa"},
         {"--title maps its characters too", "# Heading\n", '#', "Лумен ⚠️", "#Lumen [warning]"},
         {"--title wins, mapped", "# Heading\n", 'p', "Guide — “x”", "pGuide ─ \"x\""},
@@ -268,6 +276,42 @@ TEST(MarkdownMenu, WhereTheMenuStandsAndWhenThereIsOne) {
     }
 }
 
+// The entries of the first menu page as shown, and whether each pick
+// leads to the line (or the box) of its heading.
+TEST(MarkdownMenu, ListsTheTopLevelOfTheOutline) {
+    const struct {
+        const char* name;
+        std::string markdown;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"level-2 headings, as most READMEs have them", "# T\n\n## A\n\n### a\n\n## B\n", {"A", "B"}},
+        {"level-1 sections after a logo and an introduction, their level-2 parts in them",
+         "![Quill](q.png)\n\nIntro.\n\n# Install\n\n## Linux\n\n## Mac\n\n# Usage\n", {"Install", "Usage"}},
+        {"a level-2 title over level-3 sections", "Name\n----\n\nIntro.\n\n### Install\n\n### Usage\n",
+         {"Install", "Usage"}},
+        {"level-2 sections first: level-1 headings after them stay in the last", "# T\n\n## A\n\n## B\n\n# C\n\n# D\n",
+         {"A", "B"}},
+        {"level-3 headings before the level-2 sections stay in the introduction", "### x\n\n### y\n\n## A\n\n## B\n",
+         {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        const PackResult r = Pack(c.markdown);
+        ASSERT_FALSE(r.HasErrors()) << c.name;
+        const TextIndex index = IndexText(r.text);
+        const std::vector<std::string> lines = LinesOf(r.text);
+        std::vector<std::string> entries;
+        for (size_t n = 0; n < index.menuPicks.size(); ++n) {
+            const std::string& entry = lines[BodyLineAt(index, index.links[index.menuPicks[n]].position)];
+            if (entry.rfind("     ", 0) != 0) continue;  // a filler of the picks
+            entries.push_back(entry.substr(entry.find("  ", 5) + 2));
+            const size_t target = index.links[index.menuPicks[n]].target;
+            const std::string heading = lines[target] + (target + 1 < lines.size() ? lines[target + 1] : "");
+            EXPECT_NE(heading.find(entries.back()), std::string::npos) << c.name << ": Alt-" << n + 1 << " leads to " << heading;
+        }
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+}
+
 TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     const struct {
         const char* path;
@@ -282,7 +326,9 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     };
     for (const auto& readme : readmes) {
         const std::string source = support::ReadFile(std::string(DOCREADER_SOURCE_DIR) + "/" + readme.path);
-        const PackResult r = PackMarkdown(source, {});
+        MarkdownOptions options;
+        options.colours.largest = BlockForm::Large;  // the project's README outgrew the classic block
+        const PackResult r = PackMarkdown(source, options);
         EXPECT_EQ(Diagnostics(r), readme.warnings) << readme.path;
         ASSERT_FALSE(r.HasErrors()) << readme.path;
         const TextIndex index = IndexText(r.text);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "markdown_blocks.h"
 #include "markdown_html.h"
@@ -37,6 +38,45 @@ cmark_node* Parse(const std::string& source) {
     cmark_node* root = cmark_parser_finish(parser);
     cmark_parser_free(parser);
     return root;
+}
+
+// A source opening with YAML front matter (a "---" line, "key: value"
+// lines, a closing "---" or "...", as static site tools write it): the
+// same source with the front matter fenced as code, so its lines show as
+// written instead of running into a paragraph under a rule. The fences
+// take the delimiters' three bytes, so every place in the source stays.
+std::string FrontMatterAsCode(const std::string& source) {
+    const size_t start = source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const auto lineAt = [&](size_t at, size_t& next) {
+        size_t end = source.find('\n', at);
+        next = end == std::string::npos ? source.size() : end + 1;
+        if (end == std::string::npos) end = source.size();
+        while (end > at && (source[end - 1] == '\r' || source[end - 1] == ' ')) --end;
+        return source.substr(at, end - at);
+    };
+    size_t next = 0;
+    if (lineAt(start, next) != "---") return source;
+    const size_t firstKey = next;
+    const std::string key = lineAt(firstKey, next);
+    const size_t colon = key.find(':');
+    if (colon == 0 || colon == std::string::npos ||
+        key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-") < colon) {
+        return source;
+    }
+    bool backticks = false;
+    for (size_t at = firstKey; at < source.size();) {
+        const size_t here = at;
+        const std::string line = lineAt(here, at);
+        if (line == "---" || line == "...") {
+            std::string fenced = source;
+            const char* fence = backticks ? "~~~" : "```";
+            fenced.replace(start, 3, fence);
+            fenced.replace(here, 3, fence);
+            return fenced;
+        }
+        backticks |= line.find_first_not_of(' ') != std::string::npos && line.compare(line.find_first_not_of(' '), 3, "```") == 0;
+    }
+    return source;
 }
 
 bool HasLinks(const std::vector<Line>& lines) {
@@ -73,13 +113,43 @@ std::string PictureText(cmark_node* node) {
     return text;
 }
 
+// True when a top-level block shows words of its own: not a heading, nor
+// HTML (a logo, badges), nor a rule, nor a paragraph of pictures alone.
+bool ShowsText(cmark_node* block) {
+    switch (cmark_node_get_type(block)) {
+        case CMARK_NODE_HTML_BLOCK: case CMARK_NODE_THEMATIC_BREAK: return false;
+        case CMARK_NODE_PARAGRAPH: break;
+        default: return true;
+    }
+    std::function<bool(cmark_node*)> words = [&](cmark_node* node) {
+        for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
+            const cmark_node_type type = cmark_node_get_type(child);
+            if (type == CMARK_NODE_IMAGE) continue;
+            if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) {
+                const char* literal = cmark_node_get_literal(child);
+                if (literal && std::string(literal).find_first_not_of(" \t") != std::string::npos) return true;
+            }
+            if (words(child)) return true;
+        }
+        return false;
+    };
+    return words(block);
+}
+
+// The alt text of a picture that opens a paragraph, not a link's (a badge).
+std::string OpeningPicture(cmark_node* paragraph) {
+    if (cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH) return "";
+    cmark_node* first = cmark_node_first_child(paragraph);
+    return first && cmark_node_get_type(first) == CMARK_NODE_IMAGE ? BlockWriter::PlainText(first) : "";
+}
+
 std::string Trimmed(const std::string& s) {
     const size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // A part of the document: its title and contents and introduction, or one
-// level-2 section.
+// section.
 struct Part {
     std::string name;
     std::vector<Line> lines;
@@ -138,26 +208,72 @@ private:
             h.slug = Slug(h.text);
             const int id = anchors_.Add(h);
             anchors_.byNode[node] = id;
-            if (!titleNode_ && h.level == 1) {
-                titleNode_ = node;
-                title_ = h.text;
-            }
+            if (h.level == 1) FoundLevelOne(node, h.text);
             if (!anyHeading_) {
                 anyHeading_ = node;
                 anyTitle_ = h.text;
             }
-            if (cmark_node_parent(node) == root_ && h.level == 2) sections_.push_back(node);
         }
         cmark_iter_free(it);
         writer_.SetFootnotes(footnotes);
-        if (!titleNode_ && htmlTitleNode_) {
+        ChooseTitle();
+        ChooseSections();
+    }
+
+    void FoundLevelOne(cmark_node* node, const std::string& text) {
+        if (levelOnes_++ > 0) return;
+        levelOneNode_ = node;
+        levelOne_ = text;
+    }
+
+    // The title row: the first level-1 heading, when nothing but pictures
+    // comes before it or it is the only one (else the level-1 headings are
+    // sections); else the first HTML h2; else a picture that opens the
+    // document, its logo; else the first heading of any level.
+    void ChooseTitle() {
+        bool textBefore = false;
+        cmark_node* logo = nullptr;
+        for (cmark_node* block = cmark_node_first_child(root_); block && block != levelOneNode_;
+             block = cmark_node_next(block)) {
+            if (block == cmark_node_first_child(root_) && !OpeningPicture(block).empty()) {
+                logo = block;
+                logoText_ = Trimmed(OpeningPicture(block));
+            }
+            textBefore |= ShowsText(block) || cmark_node_get_type(block) == CMARK_NODE_HEADING;
+        }
+        if (levelOneNode_ && (!textBefore || levelOnes_ == 1)) {
+            titleNode_ = levelOneNode_;
+            title_ = levelOne_;
+        } else if (htmlTitleNode_) {
             titleNode_ = htmlTitleNode_;
             title_ = htmlTitle_;
-        }
-        if (!titleNode_) {
+        } else if (logo || htmlLogoNode_) {
+            titleNode_ = logo ? logo : htmlLogoNode_;
+            title_ = logo ? logoText_ : htmlLogo_;
+        } else {
             titleNode_ = anyHeading_;
             title_ = anyTitle_;
         }
+    }
+
+    // The sections the menu lists: the level-2 headings of the top level;
+    // where fewer than two stand beside the title, the top level's level-1
+    // headings (with no level-2 heading before them) or level-3 ones.
+    void ChooseSections() {
+        std::vector<cmark_node*> levels[4];
+        bool levelTwoFirst = false;
+        for (cmark_node* block = cmark_node_first_child(root_); block; block = cmark_node_next(block)) {
+            if (cmark_node_get_type(block) != CMARK_NODE_HEADING) continue;
+            const int level = cmark_node_get_heading_level(block);
+            if (level > 3 || (block == titleNode_ && level != 2)) continue;
+            levelTwoFirst |= level == 2 && levels[1].empty();
+            levels[level].push_back(block);
+        }
+        const size_t besideTitle =
+            levels[2].size() - static_cast<size_t>(std::count(levels[2].begin(), levels[2].end(), titleNode_));
+        if (levels[1].size() >= 2 && !levelTwoFirst) sections_ = levels[1];
+        else if (besideTitle >= 2 || levels[3].size() < 2) sections_ = levels[2];
+        else sections_ = levels[3];
     }
 
     void ScanHtmlNode(cmark_node* node) {
@@ -171,10 +287,7 @@ private:
         };
         finds.heading = [&](const HtmlHeading& h) {
             // An h1 is a level-1 heading as # is; an h2 is a README's title more often than a section.
-            if (!titleNode_ && h.level == 1) {
-                titleNode_ = node;
-                title_ = h.text;
-            }
+            if (h.level == 1) FoundLevelOne(node, h.text);
             if (!htmlTitleNode_ && h.level == 2) {
                 htmlTitleNode_ = node;
                 htmlTitle_ = h.text;
@@ -184,6 +297,13 @@ private:
                 anyTitle_ = h.text;
             }
         };
+        if (node == cmark_node_first_child(root_)) {
+            finds.openingPicture = [&](const std::string& alt) {
+                if (alt.find_first_not_of(' ') == std::string::npos) return;
+                htmlLogoNode_ = node;
+                htmlLogo_ = Trimmed(alt);
+            };
+        }
         const char* html = cmark_node_get_literal(node);
         ScanHtml(html ? html : "", writer_.OffsetOf(node), finds);
     }
@@ -193,7 +313,7 @@ private:
     void PlanMenu() {
         menu_ = options_.menu.value_or(sections_.size() >= 2);
         if (menu_ && sections_.empty()) {
-            sink_.Warn("no menu", {1, 1}, "no level-2 heading to list: the reader gets no menu");
+            sink_.Warn("no menu", {1, 1}, "no heading to list: the reader gets no menu");
             menu_ = false;
         }
         if (!menu_) return;
@@ -472,11 +592,16 @@ private:
     std::string title_;
     cmark_node* htmlTitleNode_ = nullptr;  // the first HTML h2
     std::string htmlTitle_;
+    cmark_node* levelOneNode_ = nullptr;  // the first level-1 heading, Markdown or HTML
+    std::string levelOne_;
+    int levelOnes_ = 0;
+    cmark_node* htmlLogoNode_ = nullptr;  // an HTML block that opens the document with a picture
+    std::string htmlLogo_, logoText_;
     cmark_node* anyHeading_ = nullptr;  // the first heading of any level
     std::string anyTitle_;
     size_t bannerEnd_ = 0;  // the line after the title's box, when it stands before the sections
     bool menu_ = false;
-    std::vector<cmark_node*> sections_;             // the top-level level-2 headings
+    std::vector<cmark_node*> sections_;             // the top-level headings the menu lists
     std::vector<std::pair<size_t, size_t>> pages_;  // sections [first, last) of each menu page
     std::vector<int> pageAnchors_;                  // the first line of each menu page
     int contentsAnchor_ = -1;
@@ -488,7 +613,8 @@ private:
 
 PackResult PackMarkdown(const std::string& source, const MarkdownOptions& options) {
     PackResult result;
-    md::MarkdownPacker(source, options, result).Pack();
+    const std::string text = md::FrontMatterAsCode(source);
+    md::MarkdownPacker(text, options, result).Pack();
     return result;
 }
 

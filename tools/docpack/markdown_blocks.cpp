@@ -190,16 +190,18 @@ void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
     for (const Run& line : lines) Emit(line, pos);
 }
 
+void BlockWriter::AppendBadgeDot(Run& line, SourcePos pos) {
+    Append(line, Bytes(" ", pos));
+    line.back().space = false;  // the dot stays with the name before it
+    Append(line, Bytes("\xFA ", pos));
+}
+
 void BlockWriter::BadgeLine(const InlineContext& text, SourcePos pos) {
     if (!options_.badges) return;
     Run line;
     for (const InlineContext::Picture& p : text.pictures) {
         if (Columns(p.alt) == 0) continue;
-        if (!line.empty()) {
-            Append(line, Bytes(" ", p.pos));
-            line.back().space = false;  // the dot stays with the name before it
-            Append(line, Bytes("\xFA ", p.pos));
-        }
+        if (!line.empty()) AppendBadgeDot(line, p.pos);
         Run alt = p.alt;
         for (Atom& a : alt) a.style = Style::kPlain;
         Append(line, alt);

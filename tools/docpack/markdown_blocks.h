@@ -76,6 +76,7 @@ struct InlineContext {
     std::vector<OpenLink> links;                 // HTML links open
     int linkDepth = 0;                           // inside a link: pictures are linked
     int hidden = 0;                              // inside <script> or <style>: no text
+    size_t pictureEnd = 0;                       // > 0: the run's end after the last picture shown
 
     Style StyleOf(Style given) const { return styles.empty() ? given : styles.back(); }
 };
@@ -143,6 +144,8 @@ public:
 
     // A picture met in text; an empty alt text shows nothing.
     void AddPicture(InlineContext& context, Run alt, SourcePos pos);
+    // " · " between two badges, the dot kept with the one before it.
+    static void AppendBadgeDot(Run& line, SourcePos pos);
     // Where a link's text starts.
     static InlineContext::OpenLink StartLink(const InlineContext& context, const std::string& url, SourcePos pos) {
         return {url, pos, context.run.size(), context.letters, context.pictures.size()};

@@ -146,6 +146,13 @@ Atom Mark(SourcePos pos) {
     return atom;
 }
 
+// A <br>: the line ends, nothing shows.
+Atom LineBreakAt(SourcePos pos) {
+    Atom mark = Mark(pos);
+    mark.lineBreak = true;
+    return mark;
+}
+
 // An element the layout does not know, told of at its first use.
 void TellElement(BlockWriter& writer, const GumboNode* node, SourcePos pos, const char* what) {
     const std::string name = Quoted(TagName(node));
@@ -216,12 +223,7 @@ private:
         switch (tag) {
             case GUMBO_TAG_A: return Link(node, pos);
             case GUMBO_TAG_IMG: return Picture(node, pos);
-            case GUMBO_TAG_BR: {
-                Atom mark = Mark(pos);
-                mark.lineBreak = true;
-                flow_.run.push_back(mark);
-                return;
-            }
+            case GUMBO_TAG_BR: flow_.run.push_back(LineBreakAt(pos)); return;
             case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_MENU: return List(node, tag == GUMBO_TAG_OL);
             case GUMBO_TAG_LI: return Item(node, "\xF9 ", pos);
             case GUMBO_TAG_DL: case GUMBO_TAG_DT: StartBlock(); Children(node); return Flush();
@@ -487,6 +489,7 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         Style style = Style::kPlain;
         if (StyleOfTag(tag, style) && !context.styles.empty()) context.styles.pop_back();
         if ((tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && context.hidden > 0) --context.hidden;
+        if (tag == GUMBO_TAG_BR) context.run.push_back(LineBreakAt(writer.Source().PosAt(offset)));  // as browsers read it
         if (tag == GUMBO_TAG_A && !context.links.empty()) {
             const InlineContext::OpenLink link = context.links.back();
             context.links.pop_back();
@@ -517,9 +520,7 @@ void ApplyInlineHtml(BlockWriter& writer, const std::string& html, size_t offset
         writer.Chars().Append(Collapsed(Attribute(node, "alt").c_str()), from, Style::kPlain, alt);
         writer.AddPicture(context, alt, pos);
     } else if (tag == GUMBO_TAG_BR) {
-        Atom mark = Mark(pos);
-        mark.lineBreak = true;
-        context.run.push_back(mark);
+        context.run.push_back(LineBreakAt(pos));
     } else if (tag == GUMBO_TAG_SUP) {
         Superscript(context.run, pos);
     } else if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) {
@@ -534,6 +535,23 @@ void ScanHtml(const std::string& html, size_t offset, const HtmlFinds& finds) {
     const Fragment fragment(html);
     const GumboVector& children = ChildrenOf(fragment.Root());
     for (unsigned i = 0; i < children.length; ++i) Scan(Child(children, i), offset, finds);
+    if (!finds.openingPicture) return;
+    // The first text or picture in reading order decides.
+    std::function<int(const GumboNode*, bool)> first = [&](const GumboNode* node, bool linked) {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) return -1;
+        if (node->type != GUMBO_NODE_ELEMENT) return 0;
+        if (node->v.element.tag == GUMBO_TAG_IMG) {
+            if (!linked) finds.openingPicture(Collapsed(Attribute(node, "alt").c_str()));
+            return -1;
+        }
+        const GumboVector& inner = ChildrenOf(node);
+        for (unsigned i = 0; i < inner.length; ++i) {
+            if (first(Child(inner, i), linked || node->v.element.tag == GUMBO_TAG_A) != 0) return -1;
+        }
+        return 0;
+    };
+    unsigned i = 0;
+    while (i < children.length && first(Child(children, i), false) == 0) ++i;
 }
 
 }  // namespace docpack::md

@@ -28,6 +28,9 @@ struct HtmlHeading {
 struct HtmlFinds {
     std::function<void(const HtmlHeading&)> heading;
     std::function<void(const std::string& name, size_t offset)> name;  // an id or a name attribute
+    // The alt text of a picture the HTML opens with, before any text and
+    // outside any link (a logo, not a badge).
+    std::function<void(const std::string& alt)> openingPicture;
 };
 void ScanHtml(const std::string& html, size_t offset, const HtmlFinds& finds);
 

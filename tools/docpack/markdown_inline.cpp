@@ -211,8 +211,17 @@ void BlockWriter::AddPicture(InlineContext& context, Run alt, SourcePos pos) {
     if (Columns(alt) == 0 && emptyAlts_++ == 0) firstEmptyAlt_ = pos;
     context.pictures.push_back({alt, context.linkDepth > 0, pos});
     if (context.heading || Columns(alt) == 0) return;
+    // Pictures side by side in text (badges among words) are told apart as
+    // a line of badges is: their highlights would run into one.
+    size_t after = context.pictureEnd;
+    while (after < context.run.size() && context.run[after].space && context.run[after].target < 0) ++after;
+    if (context.pictureEnd > 0 && after == context.run.size()) {
+        context.run.resize(context.pictureEnd);
+        AppendBadgeDot(context.run, pos);
+    }
     Restyle(alt, Style::kHighlight);
     context.run.insert(context.run.end(), alt.begin(), alt.end());
+    context.pictureEnd = context.run.size();
 }
 
 }  // namespace docpack::md

@@ -19,9 +19,12 @@ lists, footnotes, alerts, and the HTML READMEs use)
   underline code, `code` and ~~strikethrough~~ the italic code: all are the
   highlight on screen. A code line wider than the screen wraps: → ends the
   row at the cut, the rest follows on the next row, indented two columns.
-  With two or more level-2 headings the first page holds a menu of them:
-  keys 1-9 and Alt-1..Alt-9 open them (more than nine take further menu
-  pages), and each section ends with the way back. A link to a heading
+  With two or more sections the first page holds a menu of them: keys 1-9
+  and Alt-1..Alt-9 open them (more than nine take further menu pages), and
+  each section ends with the way back. The sections are the level-2
+  headings; the level-1 ones when two or more besides the title come before
+  any level-2 heading; the level-3 ones when no two level-2 headings stand
+  beside the title. A link to a heading
   ([Install](#install), GitHub's anchor names, HTML id and name too) shows
   its key after its text, "Install [3]": the digit follows it while it is on
   the screen, and no digit stands twice within 23 lines. Footnotes stand at
@@ -34,8 +37,10 @@ lists, footnotes, alerts, and the HTML READMEs use)
   details and summary, b, strong, i, em, code, kbd, lists, tables and pre
   are laid out as Markdown's; other elements keep their text, with one
   warning for each element name.
-  The title row: --title, else the first level-1 heading, else the first
-  HTML h1 or h2, else the first heading of any level, else the file name.
+  The title row: --title, else the first level-1 heading (Markdown or HTML)
+  unless text stands before it and more follow, else the first HTML h2,
+  else the alt text of a picture that opens the document (a logo, not a
+  linked badge), else the first heading of any level, else the file name.
   Characters: code page 437 as it is; typography mapped; emoji and GitHub
   shortcodes (:tada:) as their names in brackets, [party popper]; other
   scripts transliterated to Latin letters, one warning per script with the
@@ -45,7 +50,7 @@ lists, footnotes, alerts, and the HTML READMEs use)
   --title TEXT                the title row, its characters mapped as a
                               heading's are (cut at 80 columns)
   --width N                   wrap width, 30 to 80 (default 78)
-  --menu, --no-menu           the menu page (default: with two level-2 headings)
+  --menu, --no-menu           the menu page (default: with two sections)
   --no-badges                 leave rows of badges out
 )";
 

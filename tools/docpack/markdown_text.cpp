@@ -4,6 +4,7 @@
 #include "markdown_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include "block_writer.h"
 #include "host/cp437.h"
@@ -39,7 +40,35 @@ constexpr Typography kTypography[] = {
     {0x2517, "\xC0"}, {0x251B, "\xD9"}, {0x2523, "\xC3"}, {0x252B, "\xB4"}, {0x2533, "\xC2"},
     {0x253B, "\xC1"}, {0x254B, "\xC5"}, {0x256D, "\xDA"}, {0x256E, "\xBF"}, {0x256F, "\xD9"},
     {0x2570, "\xC0"},
+    // CJK punctuation is as wide as a letter and spaces itself: its ASCII
+    // form takes a blank on its open side (consecutive blanks are one).
+    {0x3000, " "},  {0x3001, ", "}, {0x3002, ". "}, {0x3008, " <"}, {0x3009, "> "}, {0x300A, " <<"},
+    {0x300B, ">> "}, {0x300C, " \""}, {0x300D, "\" "}, {0x300E, " \""}, {0x300F, "\" "}, {0x3010, " ["},
+    {0x3011, "] "}, {0x3014, " ("}, {0x3015, ") "}, {0x301C, "~"},   {0x30FB, "\xF9"}, {0xFF61, ". "},
+    {0xFF62, " \""}, {0xFF63, "\" "}, {0xFF64, ", "},
 };
+
+// The full-width forms of ASCII (U+FF01..U+FF5E), punctuation spaced as
+// the CJK punctuation above.
+const char* FullWidthAscii(char32_t cp) {
+    if (cp < 0xFF01 || cp > 0xFF5E) return nullptr;
+    static const auto kForms = [] {
+        std::array<std::string, 0x5E> forms;
+        for (size_t i = 0; i < forms.size(); ++i) {
+            const char c = static_cast<char>(0x21 + i);
+            const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            const bool opens = c == '(' || c == '[' || c == '{' || c == '<';
+            forms[i] = letterOrDigit ? std::string(1, c) : opens ? std::string(" ") + c : std::string(1, c) + " ";
+        }
+        return forms;
+    }();
+    return kForms[cp - 0xFF01].c_str();
+}
+
+bool IsWordByte(uint8_t b) { return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); }
+// What a transliterated word may stand right after, or right before.
+bool EndsWord(uint8_t b) { return IsWordByte(b) || b == ')' || b == ']' || b == '>'; }
+bool StartsWord(uint8_t b) { return IsWordByte(b) || b == '(' || b == '[' || b == '<'; }
 
 // Invisible characters: nothing is lost when they go.
 bool IsInvisible(char32_t cp) {
@@ -105,7 +134,7 @@ const char* TypographyFor(char32_t cp) {
     for (const Typography& t : kTypography) {
         if (t.cp == cp) return t.bytes;
     }
-    return nullptr;
+    return FullWidthAscii(cp);
 }
 
 bool IsNoBreakSpace(char32_t cp) { return cp == 0x00A0 || cp == 0x2007 || cp == 0x202F; }
@@ -149,6 +178,12 @@ SourcePos CharMapper::Locate(const std::string& utf8, size_t& from) const {
 
 void CharMapper::Append(const std::string& text, size_t& from, Style style, Run& out, Kind kind) {
     const bool keepBlanks = kind == kCodeBlock;
+    if (latinised_.run == &out && latinised_.end == out.size() && !text.empty() &&
+        StartsWord(static_cast<uint8_t>(text[0]))) {
+        AppendBytes(" ", out.back().pos, out.back().style, out);
+        out.back().space = !latinised_.keepBlanks;
+    }
+    latinised_ = {};
     for (size_t i = 0; i < text.size();) {
         // Emoji first: a digit or a heart may start a sequence.
         const char* shortcode = nullptr;
@@ -165,7 +200,7 @@ void CharMapper::Append(const std::string& text, size_t& from, Style style, Run&
         }
         if (cp >= 0x80 && PlainByte(cp) < 0 && !TypographyFor(cp) && !IsInvisible(cp) && !IsNoBreakSpace(cp) &&
             IsScriptLetter(cp)) {
-            Transliterate(text, i, from, style, out);
+            Transliterate(text, i, from, style, out, keepBlanks);
             continue;
         }
         const std::string utf8 = text.substr(i, length);
@@ -237,7 +272,8 @@ void CharMapper::AppendMapped(const std::string& text, SourcePos pos, Style styl
     }
 }
 
-void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out) {
+void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out,
+                               bool keepBlanks) {
     const size_t start = i;
     std::string script;
     size_t letters = 0;
@@ -259,12 +295,29 @@ void CharMapper::Transliterate(const std::string& text, size_t& i, size_t& from,
     }
     const std::string run = text.substr(start, i - start);
     const SourcePos pos = Locate(run, from);
-    const std::string latin = ToLatin(run);
-    AppendMapped(latin, pos, style, out);
+    // Scripts written without blanks between words (Han, kana) meet Latin
+    // words head on: a blank keeps the two apart. Latin letters cp437
+    // lacks stand inside words of letters it has.
+    const bool apart = script != "Latin" && !script.empty();
+    const auto blank = [&] {
+        AppendBytes(" ", pos, style, out);
+        out.back().space = !keepBlanks;
+    };
+    if (apart && !out.empty() && EndsWord(out.back().byte)) blank();
+    const size_t first = out.size();
+    AppendMapped(ToLatin(run), pos, style, out);
+    std::string shown;
+    for (size_t k = first; k < out.size(); ++k) {
+        out[k].space = out[k].byte == ' ' && !keepBlanks;  // words of the transliteration may wrap
+        shown += cp437::Utf8(out[k].byte);
+    }
+    if (apart && i < text.size() && StartsWord(static_cast<uint8_t>(text[i]))) blank();
+    // A word may follow in the next piece of text (a link's, a code span's).
+    latinised_ = apart && i == text.size() ? LatinisedEnd{&out, out.size(), keepBlanks} : LatinisedEnd{};
     if (script.empty()) script = "other";
     auto tally = std::find_if(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.first == script; });
     if (tally == scripts_.end()) {
-        scripts_.push_back({script, {0, pos, run, latin}});
+        scripts_.push_back({script, {0, pos, run, shown}});
         tally = scripts_.end() - 1;
     }
     tally->second.letters += letters;

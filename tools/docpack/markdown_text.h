@@ -73,18 +73,28 @@ private:
     struct ScriptTally {
         size_t letters = 0;
         SourcePos first;
-        std::string example, latin;  // the first run and what it became
+        std::string example, latin;  // the first run and what the reader shows of it
     };
 
     // The position of cp's encoding at or after from, within a short reach.
     SourcePos Locate(const std::string& utf8, size_t& from) const;
     // A stand-in's or a transliteration's characters, at pos.
     void AppendMapped(const std::string& text, SourcePos pos, Style style, Run& out);
-    // The letters from text[i] on that have no code page 437 byte, in Latin; i moves past them.
-    void Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out);
+    // The letters from text[i] on that have no code page 437 byte, in Latin
+    // as the reader shows them; i moves past them.
+    void Transliterate(const std::string& text, size_t& i, size_t& from, Style style, Run& out, bool keepBlanks);
+
+    // Where the last transliteration of a script written without blanks
+    // ended, so that a word in the text appended next stands apart from it.
+    struct LatinisedEnd {
+        const Run* run = nullptr;
+        size_t end = 0;
+        bool keepBlanks = false;
+    };
 
     const SourceText& source_;
     DiagnosticSink sink_;
+    LatinisedEnd latinised_;
     std::vector<std::pair<std::string, ScriptTally>> scripts_;  // in the order first met
 };
 
