@@ -99,7 +99,7 @@ const std::string& FrameWriter::Colour(std::string* table, const std::string& ca
 void FrameWriter::BuildGlyphs() {
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[b];
-        g = Glyph{{' ', 0, 0, 0}, 1, false, 0};
+        g = Glyph{{' ', 0, 0, 0}, 1, false};
         const char32_t cp = cp437::kGlyph[b];
         if (unicode_ && wcwidth(static_cast<wchar_t>(cp)) == 1) {
             const std::string& utf8 = cp437::Utf8(static_cast<uint8_t>(b));
@@ -116,7 +116,6 @@ void FrameWriter::BuildGlyphs() {
             g.bytes[0] = kAsciiGlyph[b].ascii;
         }
     }
-    for (Glyph& g : glyphs_) g.ascii = g.length == 1 && !g.lineDrawing && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
 }
 
 void FrameWriter::Resize(int rows, int columns) {
@@ -211,7 +210,7 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
         --last;
     const Look* looks = looks_[blink ? 1 : 0];
     const Glyph* glyphs = glyphs_;
-    uint8_t ascii = 1;
+    bool ascii = true;  // every glyph of one byte
     for (int c = first; c <= last;) {
         const uint8_t attribute = row[c * 2 + 1];
         Look look = looks[attribute];
@@ -225,7 +224,9 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
         }
         // The cells that share this attribute and line-drawing state, each
         // glyph copied as one word.
-        char* at = out.Reserve(static_cast<size_t>(last - c + 1) * sizeof glyphs->bytes);
+        char* const start = out.Reserve(static_cast<size_t>(last - c + 1) * sizeof glyphs->bytes);
+        char* at = start;
+        const int runStart = c;
         if (invisible) {
             for (; c <= last && row[c * 2 + 1] == attribute; ++c) *at++ = ' ';
         }
@@ -234,8 +235,8 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
             if (g.lineDrawing != lineDrawing) break;
             std::memcpy(at, g.bytes, sizeof g.bytes);
             at += g.length;
-            ascii &= g.ascii;
         }
+        ascii = ascii && !lineDrawing && at - start == c - runStart;
         out.Commit(at);
     }
     if (ascii && left_ + last + 1 < columns_) {

@@ -120,11 +120,12 @@ private:
     static int Background(Look l) { return static_cast<int>((l >> 8) & 0xFF) - 1; }
     static uint8_t Video(Look l) { return static_cast<uint8_t>(l >> 16); }
 
+    // A glyph of one byte outside the line-drawing set is printable ASCII,
+    // one column on every terminal.
     struct alignas(8) Glyph {
         char bytes[4];
         uint8_t length;
         bool lineDrawing;  // in the terminal's line-drawing set
-        uint8_t ascii;     // 1: printable ASCII, one column on every terminal
     };
 
     void BuildLooks(int textAttribute);

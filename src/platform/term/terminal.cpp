@@ -85,13 +85,14 @@ void PrepareRestore(const Terminal& t) {
     restoreLength = bytes.size();
 }
 
-// Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF; the
-// alternate screen, line drawing enabled, no cursor, and the pointer's modes.
+// Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF,
+// frames out as written (the kernel need not look at each of their bytes);
+// the alternate screen, line drawing enabled, no cursor, the pointer's modes.
 void EnterTerminal(Terminal& t) {
     if (haveSavedModes) {
         struct termios raw = savedModes;
         raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK);
-        raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
