@@ -160,6 +160,36 @@ const ReadmeCase kCases[] = {
          "\n"
          "  Home or Alt-0: back to the contents.\n",
          "", true},
+        {"4 keys: a navigation bar above the title stands after the menu, whose entries stay the menu picks "
+         "(the bar's links were the first, and the picks all led to the contents)",
+         "<p><a href=\"#install\">Install</a> | <a href=\"#usage\">Usage</a></p>\n\n# Proj\n\n## Install\n\nx\n\n"
+         "## Usage\n\ny\n",
+         "{#contents}  {b}Contents{/b}\n"
+         "     {b}1{link #install}{/b}  Install\n"
+         "     {b}2{link #usage}{/b}  Usage\n"
+         "{link #contents} {link #contents} {link #contents} {link #contents} {link #contents} {link #contents} {link #contents}\n"
+         "  A digit opens its section, Alt and the\n"
+         "  digit from anywhere; Home or Alt-0\n"
+         "  comes back here.\n"
+         "\n"
+         "  Install [{b}1{link #install}{/b}] | Usage [{b}2{link #usage}{/b}]\n"
+         "\n"
+         " ╔═════════════════════════════════════╗\n"
+         " ║\t\t{b}Proj{/b}\t\t ║\n"
+         " ╚═════════════════════════════════════╝\n"
+         "\n"
+         "{#install}{b}══ 1 ══ Install ════════════════════════{/b}\n"
+         "\n"
+         "  x\n"
+         "\n"
+         "  Home or Alt-0: back to the contents.\n"
+         "\n"
+         "{#usage}{b}══ 2 ══ Usage ══════════════════════════{/b}\n"
+         "\n"
+         "  y\n"
+         "\n"
+         "  Home or Alt-0: back to the contents.\n",
+         "", true},
         {"5 code: a line wider than the screen wraps at → and goes on indented",
          "```sh\ncurl --proto '=https' --tlsv1.2 -sSf https://sh.rustup.rs | sh -s -- -y --default-toolchain stable\n```\n",
          "    curl --proto '=https' --tlsv1.2 -sSf https://sh.rustup.rs | sh -s -- -y --d→\n"

@@ -466,6 +466,11 @@ private:
             } else if (bannerEnd_ > 0 && bannerEnd_ + 3 <= kAltZeroRows) {
                 at = bannerEnd_;
             }
+            // Before any link (a navigation bar above the title), so that
+            // the menu's entries are the first links, the menu picks.
+            for (size_t i = 0; i < at; ++i) {
+                if (HasLinks({start[i]})) at = i;
+            }
             add(start, 0, 0, at);
             blank();
             add(menuPages_[0].lines, 0);
