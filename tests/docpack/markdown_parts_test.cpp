@@ -171,6 +171,24 @@ TEST(MarkdownKeys, FootnotesAndTheWayBackKeepTheirPromiseEverywhere) {
     EXPECT_EQ(KeyOf(back[10]), '9') << "a 9 to the same line";
 }
 
+TEST(MarkdownKeys, ContentsEntriesChooseBeforeTheTextsLinks) {
+    // The menu's 2 on line 1; a link in the text to the same place on line
+    // 16; a contents entry on line 31 to which only 2 is left, the other
+    // digits taken on line 41. Sharing the menu's 2 first would leave the
+    // entry without a key; the text's link takes the 1 of line 41 instead.
+    std::vector<BodyLine> body = Lines({{{'2', 10}}}, 45);
+    body[15].line.atoms = Lines({{{'#', 10}}}, 1)[0].line.atoms;
+    body[30].line.atoms = Lines({{{'#', 20}}}, 1)[0].line.atoms;
+    body[30].line.atoms[1].entry = true;
+    std::vector<std::pair<char, int>> taken;
+    for (char d : std::string("13456789")) taken.push_back({d, 30 + d - '0'});
+    body[40].line.atoms = Lines({taken}, 1)[0].line.atoms;
+    SourcePos first;
+    EXPECT_EQ(ChooseKeys(body, LineOf, first), 0u);
+    EXPECT_EQ(KeyOf(body[30]), '2');
+    EXPECT_EQ(KeyOf(body[15]), '1');
+}
+
 TEST(MarkdownPicks, LinksOfLinesOneToNinetyNineWaitBehindTheContents) {
     std::vector<BodyLine> body = Lines({{{'1', 1}, {'2', 2}}, {}, {{'#', 3}}}, 3);
     body[0].line.contents = true;

@@ -252,14 +252,14 @@ size_t ChooseKeys(std::vector<BodyLine>& body, const std::function<size_t(int)>&
         bool shared = false;
         if (keys.Allows(label, wanted - '0', shared)) give(label, wanted - '0');
     }
-    // First the keys that can repeat the digit of a label nearby that goes
-    // their way (a contents list beside the menu), so no other key takes it.
-    for (Label& label : labels) {
-        if (label.rank < Rank::kEntry || label.group >= 0) continue;
-        if (const int d = ChooseDigit(keys, {&label}, true)) give(label, d);
-    }
-    // Then contents entries and the rest, each in reading order.
+    // Contents entries, then the rest: first the keys that can repeat the
+    // digit of a label nearby that goes their way (a contents list beside
+    // the menu), so no other key takes it; then each in reading order.
     for (const Rank rank : {Rank::kEntry, Rank::kOther}) {
+        for (Label& label : labels) {
+            if (label.rank != rank || label.group >= 0) continue;
+            if (const int d = ChooseDigit(keys, {&label}, true)) give(label, d);
+        }
         for (Label& label : labels) {
             if (label.rank != rank || label.digit != 0 || (label.group >= 0 && !decided.insert(label.group).second)) {
                 continue;
