@@ -11,9 +11,10 @@ constexpr int kTabBlanks = 8;  // as on the screen: no tab stops
 
 bool FromBlock(const uint8_t* block, std::string& text) {
     text.clear();
+    const BlockLayout& layout = LayoutOf(FormOfBlock(block));
     const uint16_t textEnd = ReadTextEnd(block);
-    if (textEnd == 0 || textEnd > kMaxTextEnd) return false;
-    const uint8_t* body = block + kTextAreaOffset;
+    if (textEnd == 0 || textEnd > layout.maxTextEnd) return false;
+    const uint8_t* body = block + layout.textAreaOffset;
     const size_t length = textEnd - 1u;
     size_t p = 0;
     if (length > 0 && IsHeaderByte(body[0])) {

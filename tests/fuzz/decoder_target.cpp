@@ -297,8 +297,10 @@ private:
             const bool intermediate = in_.Next() & 1;
             if (intermediate) chars.push_back(0x20 + in_.Next() % 0x10);
             chars.push_back(0x40 + in_.Next() % 0x3F);
-            // Three fields of digits, and M or m: the SGR form.
-            if (marker == '<' && !intermediate && length == 8 && (chars.back() == 'M' || chars.back() == 'm'))
+            // Three fields of digits, and M or m: the SGR form (the last field
+            // one digit or two: lengths 7 and 8).
+            if (marker == '<' && !intermediate && (length == 7 || length == 8) &&
+                (chars.back() == 'M' || chars.back() == 'm'))
                 expected.push_back(Mouse(values[0], chars.back() == 'm', values[1], values[2]));
             break;
         }

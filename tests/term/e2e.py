@@ -3,7 +3,8 @@
 tmux server. The table's opening comment says what a case can say; this file
 is the one driver. Waits poll the pane, never sleep blind.
 
-usage: e2e.py BUILD CASE [TABLE]
+usage: e2e.py BUILD CASE [TABLE]   (CASE: a case's name, or NAME_80x24 for its
+                                    run in a pane of 24 rows)
 """
 import os
 import re
@@ -32,6 +33,10 @@ SOURCES = {'screen': 0, 'colours': 0, 'cell': 2, 'received': 0, 'file': 1, 'size
 SELECTORS = {'row', 'rows', 'cols', 'last', 'lines', 'matching'}
 PREDICATES = {'exists': 1, 'empty': 1, 'ended': 1, 'same': 2}
 TESTS = {'=', 'has', '~', 'blank', '>', '<', 'in'}
+# A case of no size of its own runs at 80x25 and, as NAME_80x24, in a pane of
+# 24 rows, unless its line ends "(not at 80x24: REASON)".
+NOT_AT_24 = '(not at 80x24:'
+SHORT_SUFFIX = '_80x24'
 
 
 class TableError(Exception):
@@ -89,7 +94,13 @@ def read_table(path):
                 into = cases if words[0] == 'case' else defines
                 if words[1] in into:
                     raise TableError(f'{where}: {words[0]} {words[1]} is there twice')
-                current = into[words[1]] = (words[2:], [])
+                header = words[2:]
+                if words[0] == 'case' and NOT_AT_24 in stripped:
+                    at = stripped.index(NOT_AT_24)
+                    if not stripped.endswith(')') or len(stripped) - at < len(NOT_AT_24) + 3:
+                        raise TableError(f'{where}: "{NOT_AT_24} REASON)" ends the line')
+                    header = stripped[:at].split()[2:] + [NOT_AT_24]
+                current = into[words[1]] = (header, [])
                 continue
             if current is None:
                 raise TableError(f'{where}: a step before any case or define')
@@ -166,15 +177,21 @@ def span(text, where):
 
 
 class Run:
-    def __init__(self, build, case_name, header, defines):
+    """One case in its pane. short: the case is written for 80x25 and runs in
+    a pane of 24 rows, where the page's rows 2-25 stand on the pane's 1-24:
+    the rows and cells it names, the rows "where" finds and the rows of the
+    mouse reports it sends are moved by that row."""
+
+    def __init__(self, build, case_name, header, defines, short=False):
         self.build, self.case_name, self.defines = build, case_name, defines
+        self.shift = 1 if short else 0
         self.work = tempfile.mkdtemp(prefix='docreader-e2e.', dir='/tmp')
         self.socket = f'docreader-e2e-{os.getpid()}'
         self.env = dict(os.environ, TMUX_TMPDIR=self.work)  # the server's socket goes with the work folder
         title = open(os.path.join(SOURCE, 'docs', 'guide.txt'), encoding='utf-8').readline().rstrip('\n')[1:]
         self.vars = {'build': build, 'source': SOURCE, 'work': self.work, 'guide': os.path.join(build, 'docreader-guide'),
                      'title': title}
-        self.header = header
+        self.header = [word for word in header if word != NOT_AT_24]
 
     # --- tmux and the pane
 
@@ -201,6 +218,9 @@ class Run:
                 extra.append(shlex.quote(word))
             else:
                 raise CaseFailed(f'case {self.case_name}: "{word}" is neither COLSxROWS nor NAME=value')
+        if self.shift:
+            rows = str(int(rows) - self.shift)
+        self.vars['rows'] = rows
         with open(os.path.join(self.work, 'tmux.conf'), 'w') as conf:
             conf.write(f'set -g status off\nset -g default-terminal {term}\nset -g escape-time 0\n')
         shell = (f"env -i PATH='{os.environ['PATH']}' HOME='{self.work}' TERM='{term}' LANG='{lang}' PS1='$ ' "
@@ -247,12 +267,12 @@ class Run:
         if kind in ('screen', 'row', 'rows'):
             value = self.screen()
             if kind != 'screen':
-                value = self.select(value, source, where)
+                value = self.select(value, source, where, page=True)
             return value
         if kind == 'colours':
             return self.screen(colours=True)
         if kind == 'cell':
-            return cell_of(self.screen(colours=True), int(source[1]), int(source[2]))
+            return cell_of(self.screen(colours=True), int(source[1]), self.pane_row(int(source[2]), where))
         if kind == 'received':
             return self.read(os.path.join(self.work, 'received'))
         if kind == 'file':
@@ -270,7 +290,7 @@ class Run:
         if kind == 'where':
             rows = self.screen().split(b'\n')
             found = [n for n, row in enumerate(rows, 1) if self.pattern(source[1]).search(row)]
-            return str(found[0]).encode() if found else b''
+            return str(found[0] + self.shift).encode() if found else b''
         raise CaseFailed(f'{where}: unknown source {kind}')
 
     @staticmethod
@@ -281,16 +301,36 @@ class Run:
         except OSError:
             return None
 
-    def select(self, value, selector, where):
+    def pane_row(self, row, where):
+        """The pane's row that shows the page's row."""
+        if row - self.shift < 1:
+            raise CaseFailed(f'row {row} is the title row, which a pane of 24 rows does not show; a case '
+                             f'that needs it ends its line "{NOT_AT_24} REASON)"')
+        return row - self.shift
+
+    def pane_reports(self, data, where):
+        """Mouse reports, SGR and the older form, with the page's rows moved to the pane's."""
+        if not self.shift:
+            return data
+        data = re.sub(rb'\x1b\[<(\d+);(\d+);(\d+)([Mm])',
+                      lambda m: b'\x1b[<%s;%s;%d%s' % (m.group(1), m.group(2), self.pane_row(int(m.group(3)), where),
+                                                       m.group(4)), data)
+        return re.sub(rb'\x1b\[M(..)(.)', lambda m: b'\x1b[M' + m.group(1) + bytes(
+            [self.pane_row(m.group(2)[0] - 32, where) + 32]), data, flags=re.S)
+
+    def select(self, value, selector, where, page=False):
+        """page: value is the pane's screen, whose rows are named as the page's."""
         lines = value.split(b'\n')
         if lines and lines[-1] == b'':
             lines.pop()
         kind = selector[0]
         if kind == 'row':
-            n = int(selector[1])
+            n = self.pane_row(int(selector[1]), where) if page else int(selector[1])
             return lines[n - 1] if 0 < n <= len(lines) else b''
         if kind == 'rows':
             first, last = span(selector[1], where)
+            if page:
+                first, last = self.pane_row(first, where), last and self.pane_row(last, where)
             return b'\n'.join(lines[first - 1:last])
         if kind == 'cols':
             first, last = span(selector[1], where)
@@ -302,6 +342,14 @@ class Run:
         if kind == 'matching':
             return b' '.join(m.group(0) for m in self.pattern(selector[1]).finditer(value))
         raise CaseFailed(f'{where}: unknown selector {kind}')
+
+    def select_all(self, value, source, selectors, where):
+        """The selectors in turn; rows of a whole screen are the page's."""
+        page = source[0] in ('screen', 'colours')
+        for selector in selectors:
+            value = self.select(value, selector, where, page)
+            page = page and selector[0] not in ('row', 'rows')
+        return value
 
     def holds(self, words, where):
         negated, kind, parts = parse_condition(words, where)
@@ -331,8 +379,7 @@ class Run:
         value = self.source(source, where)
         if value is None:
             return False
-        for selector in selectors:
-            value = self.select(value, selector, where)
+        value = self.select_all(value, source, selectors, where)
         op, operand = test[0], test[1] if len(test) > 1 else ''
         if op == '=':
             return value.rstrip(b' \n') == self.fixed(operand).rstrip(b' \n')
@@ -379,7 +426,8 @@ class Run:
         elif verb == 'text':
             self.tmux('send-keys', '-t', 'e2e', '-l', self.subst(' '.join(rest)))
         elif verb == 'bytes':
-            self.tmux('send-keys', '-t', 'e2e', '-H', *[f'{b:02x}' for b in self.fixed(' '.join(rest))])
+            data = self.pane_reports(self.fixed(' '.join(rest)), where)
+            self.tmux('send-keys', '-t', 'e2e', '-H', *[f'{b:02x}' for b in data])
         elif verb == 'resize':
             columns, rows = self.subst(rest[0]).split('x')
             self.tmux('resize-window', '-t', 'e2e', '-x', columns, '-y', rows)
@@ -402,9 +450,7 @@ class Run:
                 value = self.shell(rest[2]).rstrip(b'\n')
             else:
                 negated, kind, parts = parse_condition(rest[1:] + ['blank'], where)
-                value = self.source(parts[0], where) or b''
-                for selector in parts[1]:
-                    value = self.select(value, selector, where)
+                value = self.select_all(self.source(parts[0], where) or b'', parts[0], parts[1], where)
             self.vars[rest[0]] = value.decode(errors='replace')
         elif verb == 'do':
             self.run_steps(self.defines[rest[0]][1], rest[1:])
@@ -430,8 +476,7 @@ class Run:
                 return ': ' + ' / '.join(repr(self.read(self.path(f))) for f in parts[1:])
             return ''
         value = self.source(parts[0], '')
-        for selector in parts[1]:
-            value = self.select(value or b'', selector, '')
+        value = self.select_all(value or b'', parts[0], parts[1], '')
         shown = value.decode(errors='backslashreplace') if value is not None else ''
         return f': it is {shown!r}' if value is not None and len(value) < 400 else ''
 
@@ -491,6 +536,11 @@ def cell_of(shown, column, row):
     return b''
 
 
+def runs_short(header):
+    """Whether a case also runs in a pane of 24 rows: it gives no size and no reason not to."""
+    return not any(re.fullmatch(r'\d+x\d+', word) or word == NOT_AT_24 for word in header)
+
+
 def expand_args(word, args):
     """A define's $1..$9 as the words its do gave (none given: empty); a
     case's own steps have no args and keep their $1."""
@@ -513,13 +563,18 @@ def main(argv):
     except (TableError, OSError) as error:
         print(f'e2e: {error}', file=sys.stderr)
         return 2
-    if case_name not in cases:
+    short = case_name not in cases and case_name.endswith(SHORT_SUFFIX)
+    name = case_name[:-len(SHORT_SUFFIX)] if short else case_name
+    if name not in cases:
         print(f'e2e: unknown case {case_name}', file=sys.stderr)
         return 2
-    header, steps = cases[case_name]
+    header, steps = cases[name]
+    if short and not runs_short(header):
+        print(f'e2e: case {name} does not run in a pane of 24 rows (it has a size or "{NOT_AT_24}")', file=sys.stderr)
+        return 2
     # Ended from outside (ctest's time limit), the server and folder still go.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    run = Run(build, case_name, header, defines)
+    run = Run(build, case_name, header, defines, short)
     try:
         run.start()
         run.run_steps(steps)

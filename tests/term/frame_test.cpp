@@ -110,30 +110,65 @@ TEST(Frame, AChangeSendsOnlyTheCellsBetweenTheFirstAndLastThatDiffer) {
 
 // A line step scrolls the terminal's own rows: the row it brings in is
 // blank in the text's colours where the terminal erases in colour, and then
-// only its characters go out.
+// only its characters go out. The scroll region stays set for the next step.
 TEST(Frame, ALineStepScrollsTheTerminal) {
     const struct {
         const char* type;
         const char* scroll;  // what must go out for rows 2..24 up one
+        const char* again;   // and for the next step
         bool rowDrawnWhole;
     } cases[] = {
-        {"xterm-256color", "\033[2;24r\033[24;1H\n\033[1;25r", false},  // bce: the row comes in blue
-        {"tmux-256color", "\033[2;24r\033[24;1H\n\033[1;25r", true},    // no bce: the row is drawn
-        {"ansi", nullptr, true},  // no scroll region, no line insert: rows drawn again
+        // bce: the row comes in blue, and the cursor stands after its text
+        {"xterm-256color", "\033[2;24r\033[24;1H\n", "\r\n", false},
+        // no bce: the row is drawn to its last column
+        {"tmux-256color", "\033[2;24r\033[24;1H\n", "\033[24;1H\n", true},
+        {"ansi", nullptr, nullptr, true},  // no scroll region, no line insert: rows drawn again
     };
     for (const auto& c : cases) {
         Page page;
         term::FrameWriter frame = Writer(c.type, 25, 80);
         page.Frame(frame);
-        page.display.ScrollRect(1, 2, 80, 24, 1, 0x1F);
-        page.Write(1, 24, 0x1F, "line 24");
-        const std::string step = page.Frame(frame);
-        if (c.scroll) {
-            EXPECT_NE(step.find(c.scroll), std::string::npos) << c.type << ": " << step;
+        for (const char* lineText : {"line 24", "line 25"}) {
+            page.display.ScrollRect(1, 2, 80, 24, 1, 0x1F);
+            page.Write(1, 24, 0x1F, lineText);
+            const std::string step = page.Frame(frame);
+            const char* scroll = lineText[6] == '4' ? c.scroll : c.again;
+            if (scroll) {
+                EXPECT_NE(step.find(scroll), std::string::npos) << c.type << ": " << step;
+                EXPECT_EQ(step.find("\033[1;25r"), std::string::npos) << c.type << ": " << step;
+            }
+            const bool whole = step.find(lineText + std::string(73, ' ')) != std::string::npos;
+            EXPECT_EQ(whole, c.rowDrawnWhole) << c.type << ": " << step;
+            EXPECT_NE(step.find(lineText), std::string::npos) << c.type;
         }
-        const bool whole = step.find("line 24" + std::string(73, ' ')) != std::string::npos;
-        EXPECT_EQ(whole, c.rowDrawnWhole) << c.type << ": " << step;
-        EXPECT_NE(step.find("line 24"), std::string::npos) << c.type;
+    }
+}
+
+// What a line step sends where the terminal scrolls in the text's colours
+// (xterm): the status row's new line number first, in the colours left in
+// force, then the text's colours, the scroll in the region already set, and
+// the row brought in from where the scroll left the cursor, which a carriage
+// return takes back after ASCII. A step back up brings its row in at the top.
+TEST(Frame, ALineStepSendsTheScrollTheNewRowAndTheLineNumber) {
+    Page page;
+    page.Write(1, 25, 0x90, " More.." + std::string(68, ' ') + "  23 ");
+    term::FrameWriter frame = Writer("xterm-256color", 25, 80);
+    page.Frame(frame);
+    const struct {
+        int top;  // 2: the row brought in at the top, a step back up
+        const char* row;
+        const char* number;
+        const char* bytes;
+    } steps[] = {
+        {24, "x", "  24", "\033[25;79H4\033[97m\033[44m\033[2;24r\033[24;1H\nx"},
+        {24, "y", "  25", "\r\ny\033[25;79H\033[30m\033[104m5"},
+        {2, "a", "  24", "\033[25;79H4\033[97m\033[44m\033[2;1H\033Ma"},
+    };
+    for (const auto& s : steps) {
+        page.display.ScrollRect(1, 2, 80, 24, s.top == 24 ? 1 : -1, 0x1F);
+        page.Write(1, s.top, 0x1F, s.row);
+        page.Write(76, 25, 0x90, s.number);
+        EXPECT_EQ(page.Frame(frame), s.bytes) << s.row;
     }
 }
 

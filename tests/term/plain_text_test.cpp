@@ -22,10 +22,24 @@ TEST(PlainText, TheBodyAsThePagesShowIt) {
         {"an empty body", "pTitle\r", ""},
     };
     for (const auto& c : cases) {
-        std::string plain;
-        EXPECT_TRUE(plaintext::FromBlock(blockfile::Build(c.text).data(), plain)) << c.name;
-        EXPECT_EQ(plain, c.plain) << c.name;
+        for (const auto& block : {blockfile::Build(c.text), blockfile::BuildLarge(c.text)}) {
+            std::string plain;
+            const bool large = block.size() == kLargeBlockSize;
+            EXPECT_TRUE(plaintext::FromBlock(block.data(), plain)) << c.name << (large ? " (large)" : "");
+            EXPECT_EQ(plain, c.plain) << c.name << (large ? " (large)" : "");
+        }
     }
+}
+
+TEST(PlainText, ALargeBlockBeyondTheClassicRoom) {
+    const std::string line(99, 'x');
+    std::string text, want, plain;
+    for (int i = 0; i < 200; ++i) {
+        text += line + "\r";
+        want += line + "\n";
+    }
+    ASSERT_TRUE(plaintext::FromBlock(blockfile::BuildLarge(text).data(), plain));
+    EXPECT_EQ(plain, want);
 }
 
 TEST(PlainText, ADamagedBlockIsRefused) {
@@ -35,8 +49,11 @@ TEST(PlainText, ADamagedBlockIsRefused) {
     std::vector<uint8_t> tooLong = blockfile::Build("x\r");
     tooLong[kTextEndOffset] = static_cast<uint8_t>((kMaxTextEnd + 1) & 0xFF);
     tooLong[kTextEndOffset + 1] = static_cast<uint8_t>((kMaxTextEnd + 1) >> 8);
+    std::vector<uint8_t> largeTooLong = blockfile::BuildLarge("x\r");
+    largeTooLong[kTextEndOffset] = static_cast<uint8_t>((kLargeMaxTextEnd + 1) & 0xFF);
+    largeTooLong[kTextEndOffset + 1] = static_cast<uint8_t>((kLargeMaxTextEnd + 1) >> 8);
     std::string plain;
-    for (const auto& block : {noEnd, tooLong, blockfile::Build("#a title without an end")})
+    for (const auto& block : {noEnd, tooLong, largeTooLong, blockfile::Build("#a title without an end")})
         EXPECT_FALSE(plaintext::FromBlock(block.data(), plain));
 }
 

@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -118,6 +119,34 @@ TEST(StartTerminal, AsksForButtonReportsAndAlternateScroll) {
     }
     for (const char* mode : {"1002", "1003", "1005", "1015"})
         EXPECT_EQ(shown.find(std::string("\033[?") + mode), std::string::npos) << "mouse mode " << mode;
+}
+
+// Frames go out as written, no output processing on the way (a frame has no
+// line end to translate); the end gives the terminal back its own modes and
+// its whole screen as the scroll region, before it leaves the alternate
+// screen, where the frames kept a smaller one.
+TEST(StartTerminal, FramesGoOutUnprocessedAndTheEndPutsTheModesBack) {
+    std::string shown;
+    int result = RunOnTerminal(
+        [] {
+            termios before{}, during{}, after{};
+            tcgetattr(STDOUT_FILENO, &before);
+            term::Terminal& t = term::TheTerminal();
+            t.display.Reset(term::Adapter::Vga);
+            const char* error = nullptr;
+            term::TerminalTraits traits;
+            if (!term::ProbeTerminal(traits, error) || !term::StartTerminal(t, error)) return 2;
+            tcgetattr(STDOUT_FILENO, &during);
+            term::StopTerminal(t);
+            tcgetattr(STDOUT_FILENO, &after);
+            if (!(before.c_oflag & OPOST) || (during.c_oflag & OPOST)) return 4;
+            return after.c_oflag == before.c_oflag && after.c_lflag == before.c_lflag ? 0 : 5;
+        },
+        &shown);
+    EXPECT_EQ(result, 0) << (result == 4 ? "output processing left on" : "the modes were not put back");
+    const size_t region = shown.rfind("\033[1;25r"), leave = shown.rfind("\033[?1049l");
+    EXPECT_NE(region, std::string::npos);
+    EXPECT_LT(region, leave);
 }
 
 // A fatal signal while an export is being written removes the export, which

@@ -125,8 +125,9 @@ void FrameWriter::Resize(int rows, int columns) {
     firstRow_ = kRows - shownRows_ + 1;
     top_ = rows_ > kRows ? (rows_ - kRows) / 2 : 0;
     left_ = columns_ > kColumns ? (columns_ - kColumns) / 2 : 0;
-    scrollRegionAll_ = terminfo::Format(caps_.scrollRegion, 0, rows_ - 1);
     for (CachedBytes& c : cache_) c.key = -1;
+    cursorRow_ = -1;
+    regionTop_ = -1;
     for (int i = 0; i < kRows; ++i) rowOf_[i] = static_cast<uint8_t>(i);
     unknown_ = ~0u;
     cleared_ = false;
@@ -166,7 +167,15 @@ void FrameWriter::Cached(int key, int slot, const std::string& capability, int p
 }
 
 void FrameWriter::MoveTo(int row, int column, FrameBytes& out) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    if (row == cursorRow_ && column == 0 && !caps_.carriageReturn.empty()) {
+        out.Add(caps_.carriageReturn);
+        cursorColumn_ = 0;
+        return;
+    }
     Cached(row << 10 | column, row * 31 + column, caps_.moveTo, row, column, out);
+    cursorRow_ = row;
+    cursorColumn_ = column;
 }
 
 // The terminal's own colours and no video attributes, line drawing off.
@@ -200,17 +209,54 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
     if (caps_.autoMargins && !caps_.eatsNewline && terminalRow == rows_ - 1 && left_ + last == columns_ - 1)
         --last;
     const Look* looks = looks_[blink ? 1 : 0];
-    for (int c = first; c <= last; ++c) {
-        Look look = looks[row[c * 2 + 1]];
-        if (!look) look = MakeLook(blink, row[c * 2 + 1]);
+    const Glyph* glyphs = glyphs_;
+    bool ascii = true;  // every glyph of one byte
+    for (int c = first; c <= last;) {
+        const uint8_t attribute = row[c * 2 + 1];
+        Look look = looks[attribute];
+        if (!look) look = MakeLook(blink, attribute);
         if (look != current_) Become(look, out);
-        const Glyph& g = (Video(look) & kInvisible) ? glyphs_[' '] : glyphs_[row[c * 2]];
-        if (g.lineDrawing != lineDrawing_) {
-            out.Add(g.lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff);
-            lineDrawing_ = g.lineDrawing;
+        const bool invisible = (Video(look) & kInvisible) != 0;
+        const bool lineDrawing = glyphs[invisible ? ' ' : row[c * 2]].lineDrawing;
+        if (lineDrawing != lineDrawing_) {
+            out.Add(lineDrawing ? caps_.lineDrawingOn : caps_.lineDrawingOff);
+            lineDrawing_ = lineDrawing;
         }
-        out.AddShort(g.bytes, g.length);
+        // The cells that share this attribute and line-drawing state, each
+        // glyph copied as one word.
+        char* const start = out.Reserve(static_cast<size_t>(last - c + 1) * sizeof glyphs->bytes);
+        char* at = start;
+        const int runStart = c;
+        if (invisible) {
+            for (; c <= last && row[c * 2 + 1] == attribute; ++c) *at++ = ' ';
+        }
+        for (; c <= last && row[c * 2 + 1] == attribute; ++c) {
+            const Glyph& g = glyphs[row[c * 2]];
+            if (g.lineDrawing != lineDrawing) break;
+            std::memcpy(at, g.bytes, sizeof g.bytes);
+            at += g.length;
+        }
+        ascii = ascii && !lineDrawing && at - start == c - runStart;
+        out.Commit(at);
     }
+    if (ascii && left_ + last + 1 < columns_) {
+        cursorRow_ = terminalRow;
+        cursorColumn_ = left_ + last + 1;
+    } else {
+        cursorRow_ = -1;  // past the last column the terminal waits to wrap
+    }
+}
+
+void FrameWriter::DrawRow(const PageView& view, int index, FrameBytes& out) {
+    const uint8_t* row = view.cells + (SourceRow(index) - 1) * kRowBytes;
+    uint8_t* was = shown_[rowOf_[index]];
+    int first = 0, last = kColumns - 1;
+    // Of a row known, only the cells from the first to the last that differ.
+    if (!(unknown_ & 1u << index) && !Differences(was, row, first, last)) return;
+    MoveTo(top_ + index, left_ + first, out);
+    DrawCells(row, top_ + index, first, last, view.blink, out);
+    std::memcpy(was, row, kRowBytes);
+    unknown_ &= ~(1u << index);
 }
 
 // The page's scrolls, each as the terminal's own scroll of the same rows. A
@@ -218,38 +264,57 @@ void FrameWriter::DrawCells(const uint8_t* row, int terminalRow, int first, int 
 // that erases in colour) or its own: where those are the blanks the page
 // brings in, the row is known without drawing it. What the terminal cannot
 // scroll is drawn again by comparing every row (compareAll).
-void FrameWriter::ReplayScrolls(const PageView& view, FrameBytes& out, bool& compareAll) {
+// The look a scroll brings its blank row in: the blanks' own where the
+// terminal fills the row with them (filled), else the terminal's plain one.
+FrameWriter::Look FrameWriter::ScrollLook(const PageView& view, const RowScroll& s, bool& filled) {
+    const Look* looks = looks_[view.blink ? 1 : 0];
+    const Look fill = looks[s.attribute] ? looks[s.attribute] : MakeLook(view.blink, s.attribute);
+    const bool plainBlanks = (Video(fill) & (kReverse | kUnderline | kBlink | kInvisible)) == 0;
+    const bool wholeWidth = left_ == 0 && columns_ == kColumns;
+    filled = plainBlanks && (Background(fill) < 0 || (caps_.erasesInColour && wholeWidth));
+    return filled ? fill : kKnown;
+}
+
+bool FrameWriter::Replayable(const RowScroll& s) const {
     const bool region = !caps_.scrollRegion.empty() && !caps_.scrollUp.empty() && !caps_.scrollDown.empty();
     const bool lines = !caps_.insertLine.empty() && !caps_.deleteLine.empty();
-    const Look* looks = looks_[view.blink ? 1 : 0];
+    // Only rows that are on the screen as themselves.
+    return (region || lines) && s.top >= firstRow_ && !(s.bottom == kRows && titleOnStatus_ && TitleHidden());
+}
+
+void FrameWriter::ReplayScrolls(const PageView& view, FrameBytes& out, bool& compareAll) {
+    const bool region = !caps_.scrollRegion.empty() && !caps_.scrollUp.empty() && !caps_.scrollDown.empty();
     for (int i = 0; i < view.scrollCount; ++i) {
         const RowScroll& s = view.scrolls[i];
-        // Only rows that are on the screen as themselves.
-        if ((!region && !lines) || s.top < firstRow_ || (s.bottom == kRows && titleOnStatus_ && TitleHidden())) {
+        if (!Replayable(s)) {
             compareAll = true;
             continue;
         }
         const int first = s.top - firstRow_, last = s.bottom - firstRow_;
         const int topRow = top_ + first, bottomRow = top_ + last;
-        const Look fill = looks[s.attribute] ? looks[s.attribute] : MakeLook(view.blink, s.attribute);
-        const bool plainBlanks = (Video(fill) & (kReverse | kUnderline | kBlink | kInvisible)) == 0;
-        const bool wholeWidth = left_ == 0 && columns_ == kColumns;
-        const bool filled = plainBlanks && (Background(fill) < 0 || (caps_.erasesInColour && wholeWidth));
-        if (filled) Become(fill, out);
+        bool filled = false;
+        const Look look = ScrollLook(view, s, filled);
+        if (filled) Become(look, out);
         else Plain(out);
         if (region) {
-            Cached(kScrollRegionKey | topRow << 10 | bottomRow, topRow * 7 + bottomRow * 13, caps_.scrollRegion, topRow,
-                   bottomRow, out);
+            // The region stays for the next step, which is most often the same.
+            if (topRow != regionTop_ || bottomRow != regionBottom_) {
+                Cached(kScrollRegionKey | topRow << 10 | bottomRow, topRow * 7 + bottomRow * 13, caps_.scrollRegion,
+                       topRow, bottomRow, out);
+                regionTop_ = topRow;
+                regionBottom_ = bottomRow;
+                cursorRow_ = -1;  // setting it moves the cursor home
+            }
             MoveTo(s.up ? bottomRow : topRow, 0, out);
             out.Add(s.up ? caps_.scrollUp : caps_.scrollDown);
-            out.Add(scrollRegionAll_);
         } else {
             MoveTo(s.up ? topRow : bottomRow, 0, out);
             out.Add(caps_.deleteLine);
+            cursorRow_ = -1;
             MoveTo(s.up ? bottomRow : topRow, 0, out);
             out.Add(caps_.insertLine);
+            cursorRow_ = -1;
         }
-        cursorRowShown_ = -1;
         // The rows' indices and unknown bits move as the rows did; the row
         // that left takes the vacated place.
         const int vacated = s.up ? last : first;
@@ -270,8 +335,23 @@ void FrameWriter::ReplayScrolls(const PageView& view, FrameBytes& out, bool& com
     }
 }
 
+// The rows of look that no scroll moves go out before the scrolls when the
+// colours in force are theirs rather than the scroll's: the status row's
+// line number after a line step then costs no change of colours.
+void FrameWriter::DrawRowsBeforeScrolls(const PageView& view, uint32_t look, FrameBytes& out) {
+    if (view.scrollCount == 0) return;
+    bool filled = false;
+    if (!Replayable(view.scrolls[0]) || ScrollLook(view, view.scrolls[0], filled) == current_) return;
+    uint32_t moved = 0;
+    for (int i = 0; i < view.scrollCount; ++i) {
+        const RowScroll& s = view.scrolls[i];
+        const int first = s.top > firstRow_ ? s.top - firstRow_ : 0, last = s.bottom - firstRow_;
+        if (last >= 0) moved |= ((2u << last) - 1) & ~((1u << first) - 1);
+    }
+    for (look &= ~moved; look; look &= look - 1) DrawRow(view, __builtin_ctz(look), out);
+}
+
 void FrameWriter::Compose(const PageView& view, FrameBytes& out) {
-    const size_t start = out.Size();
     if (bell_) {
         out.Add(caps_.ringBell);
         bell_ = false;
@@ -285,33 +365,26 @@ void FrameWriter::Compose(const PageView& view, FrameBytes& out) {
         cleared_ = false;
     }
     bool compareAll = view.scrollsLost;
+    // The rows to look at: those written, or all, and those not known.
+    const uint32_t placed = (1u << shownRows_) - 1;
+    uint32_t look = view.rowsWritten >> (firstRow_ - 1);
+    if (titleOnStatus_ && TitleHidden() && (view.rowsWritten & 1)) look |= 1u << (shownRows_ - 1);
     if (!cleared_) {
         Plain(out);
         out.Add(caps_.clearScreen);
         cleared_ = true;
         unknown_ = ~0u;
         cursorShown_ = -1;
-        cursorRowShown_ = -1;
+        cursorRow_ = -1;
     } else if (!view.scrollsLost) {
+        DrawRowsBeforeScrolls(view, look & placed, out);
         ReplayScrolls(view, out, compareAll);
     }
-    // The rows to look at: those written, or all, and those not known.
-    const uint32_t placed = (1u << shownRows_) - 1;
-    uint32_t look = compareAll ? placed : view.rowsWritten >> (firstRow_ - 1);
-    if (titleOnStatus_ && TitleHidden() && (view.rowsWritten & 1)) look |= 1u << (shownRows_ - 1);
-    look = (look | unknown_) & placed;
+    look = ((compareAll ? placed : look) | unknown_) & placed;
     while (look) {
         const int i = __builtin_ctz(look);
         look &= look - 1;
-        const uint8_t* row = view.cells + (SourceRow(i) - 1) * kRowBytes;
-        uint8_t* was = shown_[rowOf_[i]];
-        int first = 0, last = kColumns - 1;
-        // Of a row known, only the cells from the first to the last that differ.
-        if (!(unknown_ & 1u << i) && !Differences(was, row, first, last)) continue;
-        MoveTo(top_ + i, left_ + first, out);
-        DrawCells(row, top_ + i, first, last, view.blink, out);
-        std::memcpy(was, row, kRowBytes);
-        unknown_ &= ~(1u << i);
+        DrawRow(view, i, out);
     }
     if (lineDrawing_) {
         out.Add(caps_.lineDrawingOff);
@@ -322,14 +395,10 @@ void FrameWriter::Compose(const PageView& view, FrameBytes& out) {
     const int cursorIndex = view.cursorRow - firstRow_;
     const bool visible = view.cursorVisible && cursorIndex >= 0 && cursorIndex < shownRows_;
     if (visible) {
-        const int row = top_ + cursorIndex, column = left_ + view.cursorColumn - 1;
-        if (out.Size() != start || row != cursorRowShown_ || column != cursorColumnShown_) MoveTo(row, column, out);
-        cursorRowShown_ = row;
-        cursorColumnShown_ = column;
+        MoveTo(top_ + cursorIndex, left_ + view.cursorColumn - 1, out);
         if (cursorShown_ != 1) out.Add(caps_.cursorShown);
         cursorShown_ = 1;
     } else {
-        if (out.Size() != start) cursorRowShown_ = -1;
         if (cursorShown_ != 0) out.Add(caps_.cursorHidden);
         cursorShown_ = 0;
     }
@@ -348,6 +417,7 @@ void FrameWriter::ComposeSizeMessage(FrameBytes& out) {
     out.Add(text, static_cast<size_t>(length < columns_ ? length : columns_ > 0 ? columns_ : 0));
     if (cursorShown_ != 0) out.Add(caps_.cursorHidden);
     cursorShown_ = 0;
+    cursorRow_ = -1;
     cleared_ = false;  // the page comes back in full
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,32 +21,42 @@ constexpr int kRows = kPageRows;
 // A terminal this small still shows the page: all but the title row.
 constexpr int kFewestRows = kRows - 1;
 
-// A frame's bytes, appended with one room check per piece.
+// A frame's bytes, appended with one room check per piece. The room is
+// taken as frames need it and never filled in advance, so a terminal that
+// gets small frames keeps few of its pages resident.
 class FrameBytes {
 public:
     void Add(const char* bytes, size_t count) {
+        if (count == 0) return;
         Room(count);
-        std::memcpy(&storage_[size_], bytes, count);
+        std::memcpy(storage_.get() + size_, bytes, count);
         size_ += count;
     }
     void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
-    // A glyph's few bytes, without a call.
-    void AddShort(const char* bytes, unsigned count) {
-        Room(4);
-        for (unsigned i = 0; i < count; ++i) storage_[size_ + i] = bytes[i];
-        size_ += count;
+    // Room for count bytes more, written from the pointer given and taken
+    // up to where Commit says: a run of glyphs without a check each.
+    char* Reserve(size_t count) {
+        Room(count);
+        return storage_.get() + size_;
     }
-    const char* Data() const { return storage_.data(); }
+    void Commit(const char* end) { size_ = static_cast<size_t>(end - storage_.get()); }
+    const char* Data() const { return storage_.get(); }
     size_t Size() const { return size_; }
     void Clear() { size_ = 0; }
-    std::string Text() const { return std::string(storage_.data(), size_); }
+    std::string Text() const { return std::string(storage_.get(), size_); }
 
 private:
     void Room(size_t count) {
-        if (size_ + count > storage_.size()) storage_.resize((size_ + count) * 2);
+        if (size_ + count <= capacity_) return;
+        const size_t capacity = (size_ + count) * 2 > kFirstRoom ? (size_ + count) * 2 : kFirstRoom;
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (size_) std::memcpy(grown.get(), storage_.get(), size_);
+        storage_ = std::move(grown);
+        capacity_ = capacity;
     }
-    std::string storage_ = std::string(1 << 14, '\0');
-    size_t size_ = 0;
+    static constexpr size_t kFirstRoom = 1 << 14;  // a full frame of a 200x60 terminal
+    std::unique_ptr<char[]> storage_;
+    size_t size_ = 0, capacity_ = 0;
 };
 
 // A one-row scroll of the full-width page rows top..bottom (1-based).
@@ -78,8 +89,12 @@ public:
     void Resize(int rows, int columns);
     // What the terminal shows is unknown (a suspension, a resize): the next
     // frame clears it and draws everything.
-    void Forget() { cleared_ = false; }
+    void Forget() {
+        cleared_ = false;
+        regionTop_ = -1;
+    }
     bool Fits() const { return rows_ >= kFewestRows && columns_ >= kColumns; }
+    int Rows() const { return rows_; }
     // 24 rows: the title row is not on the screen.
     bool TitleHidden() const { return rows_ < kRows; }
     // While on (with the title hidden), the status row shows the title row.
@@ -105,7 +120,9 @@ private:
     static int Background(Look l) { return static_cast<int>((l >> 8) & 0xFF) - 1; }
     static uint8_t Video(Look l) { return static_cast<uint8_t>(l >> 16); }
 
-    struct Glyph {
+    // A glyph of one byte outside the line-drawing set is printable ASCII,
+    // one column on every terminal.
+    struct alignas(8) Glyph {
         char bytes[4];
         uint8_t length;
         bool lineDrawing;  // in the terminal's line-drawing set
@@ -115,12 +132,16 @@ private:
     Look MakeLook(bool blink, uint8_t attribute);
     const std::string& Colour(std::string* table, const std::string& capability, int colour);
     void BuildGlyphs();
+    Look ScrollLook(const PageView& view, const RowScroll& s, bool& filled);
+    bool Replayable(const RowScroll& s) const;
+    void DrawRowsBeforeScrolls(const PageView& view, uint32_t look, FrameBytes& out);
     void ReplayScrolls(const PageView& view, FrameBytes& out, bool& compareAll);
     void MoveTo(int row, int column, FrameBytes& out);
     void Cached(int key, int slot, const std::string& capability, int p1, int p2, FrameBytes& out);
     void Plain(FrameBytes& out);
     void Become(Look look, FrameBytes& out);
     void DrawCells(const uint8_t* row, int terminalRow, int first, int last, bool blink, FrameBytes& out);
+    void DrawRow(const PageView& view, int index, FrameBytes& out);
     int SourceRow(int index) const;  // the page row shown on the index-th row of the page's place
 
     terminfo::Capabilities caps_;
@@ -151,7 +172,12 @@ private:
     Look current_ = 0;  // the terminal's colours and video attributes now
     bool lineDrawing_ = false;
     int cursorShown_ = -1;  // -1 unknown
-    int cursorRowShown_ = -1, cursorColumnShown_ = -1;
+    // Where the terminal's cursor stands (0-based); -1: not known, as after
+    // drawn text beyond ASCII, whose width the terminal may see otherwise.
+    int cursorRow_ = -1, cursorColumn_ = -1;
+    // The terminal's scroll region (0-based rows), kept from one line step to
+    // the next; -1: not known. The terminal's restore sets it whole again.
+    int regionTop_ = -1, regionBottom_ = -1;
 
     // Cursor moves and scroll regions already formatted: most frames use the
     // same few, and formatting one costs more than drawing a row.
@@ -162,7 +188,6 @@ private:
     };
     static constexpr int kCached = 256;
     CachedBytes cache_[kCached];
-    std::string scrollRegionAll_;  // csr for the whole terminal
 };
 
 }  // namespace term

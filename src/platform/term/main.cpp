@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "host/plain_text.h"
@@ -77,6 +78,19 @@ int WritePlainText() {
 }
 
 }  // namespace
+
+// An exception nothing catches (here only a failed allocation throws) ends the
+// program by abort(), as libstdc++'s default handler does, and the abort
+// signal puts the terminal back. Taking that handler's place by its name
+// keeps its demangler, which nothing else needs, out of the program.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    static const char kMessage[] = "docreader: out of memory\n";
+    ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    std::abort();
+}
+}  // namespace __gnu_cxx
 
 int main(int argc, char** argv) {
     if (AnswerOwnParameter(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

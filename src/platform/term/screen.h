@@ -35,6 +35,7 @@ public:
     }
     bool BellWaiting() const { return bell_; }  // rung since the last presentation
     bool FitsTerminal() const { return frame_.Fits(); }
+    int Rows() const { return frame_.Rows(); }
     // A key came: the title no longer stands on the status row.
     void KeyArrived();
     // How long a wait may last before the screen must change by itself (the

@@ -70,7 +70,12 @@ void WriteToTerminal(const std::string& text) {
 // by the restore bytes, which a signal handler can write as they stand.
 
 void PrepareRestore(const Terminal& t) {
-    std::string bytes = capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
+    // The scroll region the frames keep goes back to the whole terminal, on
+    // the alternate screen still, as setting it moves the cursor.
+    std::string bytes = capabilities.scrollRegion.empty()
+                            ? std::string()
+                            : terminfo::Format(capabilities.scrollRegion, 0, t.presenter.Rows() - 1);
+    bytes += capabilities.lineDrawingOff + capabilities.plain + capabilities.cursorShown;
     if (TakesTitles()) bytes += kRestoreTitle;
     bytes += t.alternateScreen ? capabilities.leaveScreen : capabilities.clearScreen;
     bytes += kPointerModesOff;
@@ -80,13 +85,14 @@ void PrepareRestore(const Terminal& t) {
     restoreLength = bytes.size();
 }
 
-// Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF; the
-// alternate screen, line drawing enabled, no cursor, and the pointer's modes.
+// Raw keys (Ctrl-C and Ctrl-Z come as characters), no echo, no CR to LF,
+// frames out as written (the kernel need not look at each of their bytes);
+// the alternate screen, line drawing enabled, no cursor, the pointer's modes.
 void EnterTerminal(Terminal& t) {
     if (haveSavedModes) {
         struct termios raw = savedModes;
         raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK);
-        raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -206,7 +212,7 @@ void InstallSignals() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndingSignal;
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &action, nullptr);
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
     CatchRestarting(SIGCONT, OnContinue);
@@ -381,6 +387,7 @@ void Present(Terminal& t) {
         int rows = 0, columns = 0;
         ReadSize(rows, columns);
         t.presenter.Resized(rows, columns);
+        if (t.running) PrepareRestore(t);  // for the new number of rows
     }
     if (!t.sizeAsked && !t.presenter.FitsTerminal()) AskForPageSize(t);
     t.presenter.Present(t.display);

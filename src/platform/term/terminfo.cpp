@@ -40,6 +40,7 @@ bool Describe(int fd, Capabilities& c, const char* name) {
     c.erasesInColour = Flag("bce");
     c.clearScreen = String("clear");
     c.moveTo = String("cup");
+    c.carriageReturn = String("cr");
     c.scrollRegion = String("csr");
     c.scrollUp = String("ind");
     c.scrollDown = String("ri");

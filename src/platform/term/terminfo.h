@@ -18,6 +18,7 @@ struct Capabilities {
     bool erasesInColour = false;   // bce: a scrolled-in row takes the background colour in force
     std::string clearScreen;       // clear
     std::string moveTo;            // cup
+    std::string carriageReturn;    // cr
     std::string scrollRegion;      // csr
     std::string scrollUp;          // ind, at the region's bottom
     std::string scrollDown;        // ri, at the region's top
