@@ -3,6 +3,8 @@
 // what the entry says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,9 +49,34 @@ std::string ShownBefore(const std::vector<uint8_t>& text, size_t start, size_t e
     return ShownLine(part, 0);
 }
 
+// The shown text a link leads, the pointer's link text: from the link's
+// digits up to the next attribute code, link code or line end.
+std::string LinkText(const std::vector<uint8_t>& text, const LinkRef& link) {
+    size_t end = link.position + 1 + link.digits;
+    while (end < text.size() && text[end] != kLineEnd && text[end] != kLinkCode && !IsAttributeCode(text[end])) ++end;
+    return ShownBefore(text, link.position, end);
+}
+
+// The column (1-based) the renderer draws text[p] at, on the row of the
+// line that starts at start.
+int ColumnOf(const std::vector<uint8_t>& text, size_t start, size_t p) {
+    int column = 1;
+    for (size_t i = start; i < p; ++i) {
+        if (text[i] == kLinkCode) {
+            while (i + 1 < p && IsDigit(text[i + 1])) ++i;
+        } else if (text[i] == kTab) {
+            column += 8;
+        } else if (!IsAttributeCode(text[i])) {
+            ++column;
+        }
+    }
+    return column;
+}
+
 // What a link promises: the words after it (a menu entry), up to a double
-// blank or the line end; for a key after a link's text ("Install [3]"), the
-// word before the key; for a footnote's number ("text[3]"), the note "[3]".
+// blank or the line end, or its link text; for a key after a link's text
+// ("Install [3]"), the word before the key; for a footnote's number
+// ("text[3]"), the note "[3]".
 std::string Promise(const std::vector<uint8_t>& text, const TextIndex& index, const LinkRef& link) {
     size_t digit = link.position;
     while (digit > 0 && IsAttributeCode(text[digit - 1])) --digit;
@@ -64,11 +91,62 @@ std::string Promise(const std::vector<uint8_t>& text, const TextIndex& index, co
         const std::string words = ShownBefore(text, index.lineStarts[BodyLineAt(index, link.position) - 1], bracket - 1);
         return words.substr(words.find_last_of(' ') + 1);
     }
-    std::string after = ShownLine(text, link.position);
+    const std::string linkText = LinkText(text, link);
+    std::string after = linkText.find_first_not_of(' ') != std::string::npos ? linkText : ShownLine(text, link.position);
     const size_t from = after.find_first_not_of(" :.-");
     if (from == std::string::npos) return "";
     after = after.substr(from);
     return after.substr(0, after.find("  "));
+}
+
+// A digit the reader takes for a label: '1'..'9' right before a link code,
+// attribute codes between; shown unless it is one of a link's own digits.
+struct Label {
+    size_t line;
+    uint8_t digit;
+    size_t link;  // index into TextIndex::links
+    bool shown;
+};
+
+std::vector<Label> Labels(const std::vector<uint8_t>& text, const TextIndex& index) {
+    std::vector<Label> labels;
+    for (size_t k = 0; k < index.links.size(); ++k) {
+        size_t p = index.links[k].position;
+        while (p > index.bodyStart && IsAttributeCode(text[p - 1])) --p;
+        if (p == index.bodyStart || text[p - 1] < '1' || text[p - 1] > '9') continue;
+        size_t first = p - 1;
+        while (first > index.bodyStart && IsDigit(text[first - 1])) --first;
+        const bool linkDigits = first > index.bodyStart && text[first - 1] == kLinkCode;
+        labels.push_back({BodyLineAt(index, p - 1), text[p - 1], k, !linkDigits});
+    }
+    return labels;
+}
+
+// What each digit key follows with top line `top`, as the reader's digit
+// search finds it: the first label of the digit from the top line's start
+// to its 24th line end (the 23 rows and the line below them); an index
+// into TextIndex::links, SIZE_MAX for none.
+std::array<size_t, 10> DigitLinks(const std::vector<uint8_t>& text, const TextIndex& index, size_t top) {
+    std::array<size_t, 10> found;
+    found.fill(SIZE_MAX);
+    size_t ends = 0;
+    for (size_t p = index.lineStarts[top - 1]; p < text.size(); ++p) {
+        if (text[p] == kLineEnd && ++ends > 23) break;
+        if (text[p] < '1' || text[p] > '9' || found[text[p] - '0'] != SIZE_MAX) continue;
+        size_t q = p + 1;
+        while (q < text.size() && IsAttributeCode(text[q])) ++q;
+        if (q == text.size() || text[q] != kLinkCode) continue;
+        for (size_t k = 0; k < index.links.size(); ++k) {
+            if (index.links[k].position == q) found[text[p] - '0'] = k;
+        }
+    }
+    return found;
+}
+
+// The top line that brings a line onto the screen, as near the top as the
+// last page allows.
+size_t TopFor(const TextIndex& index, size_t line) {
+    return line > 23 ? 1 + std::min(line - 1, index.lastLine - 23) : 1;
 }
 
 std::string Lower(std::string s) {
@@ -195,6 +273,77 @@ TEST_P(ShippedDocument, EveryDigitLabelLandsWhereItSays) {
     EXPECT_GT(labels, 0u) << "a numbered menu";
 }
 
+// On every screen the reader can show, each key shown beside a link
+// follows that link's line: no other label of its digit before it on the
+// screen leads elsewhere, and no link's own digits make a label.
+TEST_P(ShippedDocument, EveryKeyOnEveryScreenLeadsWhereItsLabelSays) {
+    const std::vector<Label> labels = Labels(text_, index_);
+    for (const Label& label : labels) {
+        EXPECT_TRUE(label.shown) << GetParam() << ": a link's number makes a label " << label.digit << " at line "
+                                 << label.line;
+    }
+    size_t wrong = 0;
+    for (size_t top = 1; top <= index_.lastLine; ++top) {
+        const std::array<size_t, 10> follows = DigitLinks(text_, index_, top);
+        for (const Label& label : labels) {
+            if (!label.shown || label.line < top || label.line > top + 22) continue;
+            const LinkRef& shown = index_.links[label.link];
+            const LinkRef& taken = index_.links[follows[label.digit - '0']];
+            if (taken.target == shown.target || ++wrong > 5) continue;
+            ADD_FAILURE() << GetParam() << ": with line " << top << " on top, key " << label.digit
+                          << " beside the link at line " << label.line << " to line " << shown.target
+                          << " follows the one at line " << BodyLineAt(index_, taken.position) << " to line "
+                          << taken.target;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << GetParam() << ": keys that lead elsewhere than their labels say";
+}
+
+// The reader's digit keys, from the top of every page, do what the search
+// above finds: the landing line, or no move for a digit with no label.
+TEST_P(ShippedDocument, DigitKeysFollowWhatTheSearchFinds) {
+    for (size_t top = 1; top <= index_.lastLine; top += 23) {
+        const size_t shownTop = std::min(top, index_.lastLine > 23 ? index_.lastLine - 22 : 1);
+        std::string keys;
+        for (size_t k = 1; k < shownTop; ++k) keys += "Down ";
+        const std::vector<std::string> screen = Screen(keys);
+        const std::array<size_t, 10> follows = DigitLinks(text_, index_, shownTop);
+        for (int d = 1; d <= 9; ++d) {
+            const std::string pressed = keys + static_cast<char>('0' + d);
+            const std::string expected = follows[d] == SIZE_MAX
+                                             ? screen[1]
+                                             : ShownLine(text_, index_.lineStarts[index_.links[follows[d]].target - 1]);
+            EXPECT_EQ(Screen(pressed)[1], expected) << GetParam() << ": keys " << pressed;
+        }
+    }
+}
+
+// A link with no key beside it is followed by a click on its text, and
+// that text names where it leads.
+TEST_P(ShippedDocument, EveryLinkWithoutAKeyLandsWhereItsTextSays) {
+    const std::vector<Label> labels = Labels(text_, index_);
+    for (size_t k = 0; k < index_.links.size(); ++k) {
+        const LinkRef& link = index_.links[k];
+        const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.link == k; });
+        if (labelled) continue;
+        const size_t line = BodyLineAt(index_, link.position);
+        if (LinkText(text_, link).find_first_not_of(' ') == std::string::npos) {
+            // Only the menu picks' fillers, on a line that shows nothing, have neither.
+            EXPECT_EQ(ShownLine(text_, index_.lineStarts[line - 1]), "")
+                << GetParam() << ": the link at line " << line << " has neither a key nor a text to click";
+            continue;
+        }
+        const size_t top = TopFor(index_, line);
+        std::string keys;
+        for (size_t d = 1; d < top; ++d) keys += "Down ";
+        size_t first = link.position + 1 + link.digits;
+        while (text_[first] == ' ') ++first;
+        const int column = ColumnOf(text_, index_.lineStarts[line - 1], first);
+        keys += "--click " + std::to_string(column) + "," + std::to_string(line - top + 2);
+        ExpectLanding(keys, link);
+    }
+}
+
 TEST_P(ShippedDocument, AltZeroReturnsToTheMenu) {
     if (index_.menuPicks.empty()) GTEST_SKIP();
     const std::vector<std::string> menu = Screen("");
@@ -213,12 +362,14 @@ INSTANTIATE_TEST_SUITE_P(Extracted, ShippedDocument, ::testing::Values("extracte
                          [](const auto&) { return std::string("GuideWithLinesAdded"); });
 
 // The project's README, one of more than nine sections (two menu pages),
-// and three READMEs written as real ones are: titles and badges in HTML,
-// contents lists, footnotes, more than nine sections.
+// and READMEs written as real ones are: titles and badges in HTML,
+// contents lists, footnotes, more than nine sections, and more places
+// linked within a screen than there are digits (atlas: a navigation bar
+// and a long contents list beside the menu).
 INSTANTIATE_TEST_SUITE_P(Markdown, ShippedDocument,
                          ::testing::Values("README.md", "tests/docpack/markdown/library.md",
                                            "tests/docpack/markdown/lumen.md", "tests/docpack/markdown/quarry.md",
-                                           "tests/docpack/markdown/orbit.md"),
+                                           "tests/docpack/markdown/orbit.md", "tests/docpack/markdown/atlas.md"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(name.find_last_of('/') + 1);

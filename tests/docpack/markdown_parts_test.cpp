@@ -72,12 +72,15 @@ TEST(MarkdownAddresses, KindsOfTargets) {
     EXPECT_FALSE(TextShowsAddress("https://x.org/a", "x.org"));
 }
 
-// Lines of the given texts; '#' stands for a key to choose, a digit for a
-// label of that digit, each followed by a link to the anchor after it.
+// Lines of the given labels; '#' stands for a key to choose after a word
+// "x" (the link's text), a digit for a label of that digit, each followed
+// by a link to the anchor after it; an anchor's line is its number.
 std::vector<BodyLine> Lines(const std::vector<std::vector<std::pair<char, int>>>& labels, size_t count) {
+    static int links = 0;
     std::vector<BodyLine> body(count);
     for (size_t l = 0; l < labels.size() && l < count; ++l) {
         for (const auto& [digit, anchor] : labels[l]) {
+            Run& atoms = body[l].line.atoms;
             Atom key;
             key.byte = digit == '#' ? '0' : static_cast<uint8_t>(digit);
             key.key = digit == '#';
@@ -85,10 +88,39 @@ std::vector<BodyLine> Lines(const std::vector<std::vector<std::pair<char, int>>>
             link.target = anchor;
             Atom after;
             after.byte = ']';
-            body[l].line.atoms.insert(body[l].line.atoms.end(), {key, link, after});
+            if (digit != '#') {
+                atoms.insert(atoms.end(), {key, link, after});
+                continue;
+            }
+            Atom text;
+            text.byte = 'x';
+            text.keyed = links;
+            key.style = Style::kBold;
+            for (Atom* a : {&key, &link, &after}) {
+                a->keyed = links;
+                a->keyMark = true;
+            }
+            ++links;
+            atoms.insert(atoms.end(), {text, key, link, after});
         }
     }
     return body;
+}
+
+size_t LineOf(int anchor) { return static_cast<size_t>(anchor); }
+
+// The digit of the first key on a line, '-' for a link without one (its
+// text led by its link code, in a style of its own), '?' for anything else.
+char KeyOf(const BodyLine& line) {
+    const Run& atoms = line.line.atoms;
+    for (size_t i = 0; i + 1 < atoms.size(); ++i) {
+        if (atoms[i + 1].target >= 0 && atoms[i].key) return static_cast<char>(atoms[i].byte);
+        if (atoms[i].target >= 0 && atoms[i].leads) {
+            const bool alone = atoms.size() == i + 2 && atoms[i + 1].style != Style::kPlain;
+            return alone ? '-' : '?';
+        }
+    }
+    return '?';
 }
 
 TEST(MarkdownKeys, NoDigitTwiceWithinAScreenUnlessItGoesTheSameWay) {
@@ -96,17 +128,65 @@ TEST(MarkdownKeys, NoDigitTwiceWithinAScreenUnlessItGoesTheSameWay) {
     std::vector<BodyLine> body = Lines({{{'1', 10}, {'2', 11}, {'3', 12}}, {{'#', 11}}, {{'#', 20}}}, 40);
     body[29].line.atoms = Lines({{{'#', 21}}}, 1)[0].line.atoms;
     SourcePos first;
-    EXPECT_EQ(ChooseKeys(body, first), 0u);
-    EXPECT_EQ(body[1].line.atoms[0].byte, '2') << "the menu's own digit for the same target";
-    EXPECT_EQ(body[2].line.atoms[0].byte, '4') << "the first digit free within 23 lines";
-    EXPECT_EQ(body[29].line.atoms[0].byte, '1') << "23 lines on, 1 is free again";
+    EXPECT_EQ(ChooseKeys(body, LineOf, first), 0u);
+    EXPECT_EQ(KeyOf(body[1]), '2') << "the menu's own digit for the same target";
+    EXPECT_EQ(KeyOf(body[2]), '4') << "the first digit free within 23 lines";
+    EXPECT_EQ(KeyOf(body[29]), '1') << "23 lines on, 1 is free again";
 
-    // Ten keys on one screen: the tenth shares the digit used furthest away.
+    // Ten keys on one screen: the tenth has none, and its text leads.
     std::vector<std::vector<std::pair<char, int>>> crowded;
-    for (int k = 0; k < 10; ++k) crowded.push_back({{'#', k}});
+    for (int k = 0; k < 10; ++k) crowded.push_back({{'#', 100 + k}});
     std::vector<BodyLine> many = Lines(crowded, 10);
-    EXPECT_EQ(ChooseKeys(many, first), 1u);
-    EXPECT_EQ(many[9].line.atoms[0].byte, '1');
+    EXPECT_EQ(ChooseKeys(many, LineOf, first), 1u);
+    for (size_t l = 0; l < 9; ++l) EXPECT_EQ(KeyOf(many[l]), static_cast<char>('1' + l)) << "line " << l + 1;
+    EXPECT_EQ(KeyOf(many[9]), '-');
+
+    // Two links to one line share a digit however many others stand between.
+    crowded.push_back({{'#', 100}});
+    std::vector<BodyLine> again = Lines(crowded, 11);
+    EXPECT_EQ(ChooseKeys(again, LineOf, first), 1u);
+    EXPECT_EQ(KeyOf(again[10]), '1');
+}
+
+TEST(MarkdownKeys, FootnotesAndTheWayBackKeepTheirPromiseEverywhere) {
+    SourcePos first;
+    // A footnote referred to on lines 1 and 41, a menu's 1 to elsewhere on
+    // line 36: the references share a digit that is free beside both.
+    std::vector<BodyLine> notes = Lines({{{'#', 50}}}, 45);
+    notes[40].line.atoms = Lines({{{'#', 50}}}, 1)[0].line.atoms;
+    notes[35].line.atoms = Lines({{{'1', 60}}}, 1)[0].line.atoms;
+    for (size_t l : {0, 40}) notes[l].line.atoms[1].keyGroup = 1;
+    EXPECT_EQ(ChooseKeys(notes, LineOf, first), 0u);
+    EXPECT_EQ(KeyOf(notes[0]), '2');
+    EXPECT_EQ(KeyOf(notes[40]), '2');
+
+    // The way back wants 9; a 9 to elsewhere 20 lines up leaves it none.
+    std::vector<BodyLine> back = Lines({{{'9', 70}}}, 30);
+    back[20].line.atoms = Lines({{{'#', 71}}}, 1)[0].line.atoms;
+    back[20].line.atoms[1].byte = '9';
+    back[10].line.atoms = Lines({{{'#', 70}}}, 1)[0].line.atoms;
+    back[10].line.atoms[1].byte = '9';
+    EXPECT_EQ(ChooseKeys(back, LineOf, first), 1u);
+    EXPECT_EQ(KeyOf(back[20]), '-');
+    EXPECT_EQ(KeyOf(back[10]), '9') << "a 9 to the same line";
+}
+
+TEST(MarkdownKeys, ContentsEntriesChooseBeforeTheTextsLinks) {
+    // The menu's 2 on line 1; a link in the text to the same place on line
+    // 16; a contents entry on line 31 to which only 2 is left, the other
+    // digits taken on line 41. Sharing the menu's 2 first would leave the
+    // entry without a key; the text's link takes the 1 of line 41 instead.
+    std::vector<BodyLine> body = Lines({{{'2', 10}}}, 45);
+    body[15].line.atoms = Lines({{{'#', 10}}}, 1)[0].line.atoms;
+    body[30].line.atoms = Lines({{{'#', 20}}}, 1)[0].line.atoms;
+    body[30].line.atoms[1].entry = true;
+    std::vector<std::pair<char, int>> taken;
+    for (char d : std::string("13456789")) taken.push_back({d, 30 + d - '0'});
+    body[40].line.atoms = Lines({taken}, 1)[0].line.atoms;
+    SourcePos first;
+    EXPECT_EQ(ChooseKeys(body, LineOf, first), 0u);
+    EXPECT_EQ(KeyOf(body[30]), '2');
+    EXPECT_EQ(KeyOf(body[15]), '1');
 }
 
 TEST(MarkdownPicks, LinksOfLinesOneToNinetyNineWaitBehindTheContents) {
@@ -131,6 +211,15 @@ TEST(MarkdownPicks, LinksOfLinesOneToNinetyNineWaitBehindTheContents) {
     KeepPicksForContents(tight, 7);
     ASSERT_EQ(tight.size(), 3u);
     EXPECT_EQ(tight[1].line.atoms.front().target, 7);
+
+    // A link's text that starts a line above its key counts from there: left
+    // without a key, it has a link code on that line too.
+    std::vector<BodyLine> wrapped = Lines({{{'1', 1}}, {}, {{'#', 3}}}, 3);
+    wrapped[0].line.contents = true;
+    wrapped[1].line.atoms = {wrapped[2].line.atoms.front()};
+    KeepPicksForContents(wrapped, 7);
+    ASSERT_EQ(wrapped.size(), 4u);
+    EXPECT_EQ(wrapped[1].line.atoms.front().target, 7);
 }
 
 }  // namespace

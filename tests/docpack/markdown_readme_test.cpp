@@ -21,6 +21,13 @@ struct ReadmeCase {
     bool badges;              // false: --no-badges
 };
 
+// Ten headings A to Jay, and the menu picks' fillers that lead to the first.
+const std::string kTenHeadings =
+    "{#a}  {b}A{/b}\n"
+    "{link #a} {link #a} {link #a} {link #a} {link #a} {link #a} {link #a} {link #a} {link #a}\n"
+    "{#b}  {b}B{/b}\n\n{#c}  {b}C{/b}\n\n{#d}  {b}D{/b}\n\n{#e}  {b}E{/b}\n\n{#f}  {b}F{/b}\n\n"
+    "{#g}  {b}G{/b}\n\n{#h}  {b}H{/b}\n\n{#i}  {b}I{/b}\n\n{#jay}  {b}Jay{/b}\n\n";
+
 const ReadmeCase kCases[] = {
         {"1 HTML: headings, paragraphs, styles, entities and <br>",
          "<h1 align=\"center\">Lumen</h1>\n\n<h2>A server</h2>\n\n<p>\n<b>Fast</b>, <em>small</em> &amp; <code>safe</code>.<br>\nNext line.\n</p>\n",
@@ -160,6 +167,82 @@ const ReadmeCase kCases[] = {
          "\n"
          "  Home or Alt-0: back to the contents.\n",
          "", true},
+        {"4 keys: a navigation bar above the title stands after the menu, whose entries stay the menu picks "
+         "(the bar's links were the first, and the picks all led to the contents)",
+         "<p><a href=\"#install\">Install</a> | <a href=\"#usage\">Usage</a></p>\n\n# Proj\n\n## Install\n\nx\n\n"
+         "## Usage\n\ny\n",
+         "{#contents}  {b}Contents{/b}\n"
+         "     {b}1{link #install}{/b}  Install\n"
+         "     {b}2{link #usage}{/b}  Usage\n"
+         "{link #contents} {link #contents} {link #contents} {link #contents} {link #contents} {link #contents} {link #contents}\n"
+         "  A digit opens its section, Alt and the\n"
+         "  digit from anywhere; Home or Alt-0\n"
+         "  comes back here.\n"
+         "\n"
+         "  Install [{b}1{link #install}{/b}] | Usage [{b}2{link #usage}{/b}]\n"
+         "\n"
+         " ╔═════════════════════════════════════╗\n"
+         " ║\t\t{b}Proj{/b}\t\t ║\n"
+         " ╚═════════════════════════════════════╝\n"
+         "\n"
+         "{#install}{b}══ 1 ══ Install ════════════════════════{/b}\n"
+         "\n"
+         "  x\n"
+         "\n"
+         "  Home or Alt-0: back to the contents.\n"
+         "\n"
+         "{#usage}{b}══ 2 ══ Usage ══════════════════════════{/b}\n"
+         "\n"
+         "  y\n"
+         "\n"
+         "  Home or Alt-0: back to the contents.\n",
+         "", true},
+        {"4 keys: more than nine places within a screen: links past the ninth show no key, their link code "
+         "before their text, on each line of it, past digits that would run into its number or make a label; "
+         "a footnote's number is '*'",
+         "#### A\n#### B\n#### C\n#### D\n#### E\n#### F\n#### G\n#### H\n#### I\n#### Jay\n\n"
+         "[A](#a), [B](#b), [C](#c), [D](#d), [E](#e), [F](#f), [G](#g), [H](#h), [I](#i), [2 for Jay](#jay), "
+         "v2[Jay](#jay), *see [the one named Jay at the end](#jay) too* and a note[^n].\n\n[^n]: A note.\n",
+         kTenHeadings +
+         "  A [{b}1{link #a}{/b}], B [{b}2{link #b}{/b}], C [{b}3{link #c}{/b}], D [{b}4{link #d}{/b}], E [{b}5{link #e}{/b}],\n"
+         "  F [{b}6{link #f}{/b}], G [{b}7{link #g}{/b}], H [{b}8{link #h}{/b}], I [{b}9{link #i}{/b}], {u}2 {link #jay}for{/u}\n"
+         "  {u}{link #jay}Jay{/u}, v2{u}J{link #jay}ay{/u}, {u}see {/u}{b}{link #jay}the one named{/b}\n"
+         "  {b}{link #jay}Jay at the end{/b}{u} too{/u} and a note[{u}{link #a-note}*{/u}].\n"
+         "\n"
+         "{#a-note}  [{b}*{/b}] A note.\n",
+         "t.md:12:82: warning: 4 links within the document have no digit key: more than nine places are linked within "
+         "23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n", true},
+        {"4 keys: a table and a box keep their columns where a key is left out, blank before their side",
+         "#### A\n#### B\n#### C\n#### D\n#### E\n#### F\n#### G\n#### H\n#### I\n#### Jay\n\n"
+         "| Part | Where |\n|---|---|\n| one | [A](#a), [B](#b), [C](#c) |\n| two | [D](#d), [E](#e), [F](#f) |\n"
+         "| three | [G](#g), [H](#h), [I](#i), [Jay](#jay) |\n\n> [!NOTE]\n> See [Jay](#jay) or [A](#a) too.\n",
+         kTenHeadings +
+         "  ┌───────┬────────────────────────────┐\n"
+         "  │ {b}Part{/b}  │ {b}Where{/b}\t\t      │\n"
+         "  ╞═══════╪════════════════════════════╡\n"
+         "  │ one   │ A [{b}1{link #a}{/b}], B [{b}2{link #b}{/b}], C [{b}3{link #c}{/b}]\t│\n"
+         "  ├───────┼────────────────────────────┤\n"
+         "  │ two   │ D [{b}4{link #d}{/b}], E [{b}5{link #e}{/b}], F [{b}6{link #f}{/b}]\t│\n"
+         "  ├───────┼────────────────────────────┤\n"
+         "  │ three │ G [{b}7{link #g}{/b}], H [{b}8{link #h}{/b}], I [{b}9{link #i}{/b}],       │\n"
+         "  │       │ {u}{link #jay}Jay{/u}\t\t\t│\n"
+         "  └───────┴────────────────────────────┘\n"
+         "\n"
+         "  ┌─ Note ─────────────────────────────┐\n"
+         "  │ See {u}{link #jay}Jay{/u} or A [{b}1{link #a}{/b}] too.\t      │\n"
+         "  └────────────────────────────────────┘\n",
+         "t.md:16:38: warning: 2 links within the document have no digit key: more than nine places are linked within "
+         "23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n", true},
+        {"4 keys: contents entries take digits before links in the text do",
+         "#### A\n#### B\n#### C\n#### D\n#### E\n#### F\n#### G\n#### H\n#### I\n#### Jay\n\n"
+         "See [A](#a), [B](#b), [C](#c), [D](#d), [E](#e), [F](#f), [G](#g), [H](#h) and [I](#i).\n\n- [Jay](#jay)\n",
+         kTenHeadings +
+         "  See A [{b}2{link #a}{/b}], B [{b}3{link #b}{/b}], C [{b}4{link #c}{/b}], D [{b}5{link #d}{/b}], E [{b}6{link #e}{/b}],\n"
+         "  F [{b}7{link #f}{/b}], G [{b}8{link #g}{/b}], H [{b}9{link #h}{/b}] and {u}{link #i}I{/u}.\n"
+         "\n"
+         "  ∙ Jay [{b}1{link #jay}{/b}]\n",
+         "t.md:12:80: warning: 1 link within the document has no digit key: more than nine places are linked within "
+         "23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n", true},
         {"5 code: a line wider than the screen wraps at → and goes on indented",
          "```sh\ncurl --proto '=https' --tlsv1.2 -sSf https://sh.rustup.rs | sh -s -- -y --default-toolchain stable\n```\n",
          "    curl --proto '=https' --tlsv1.2 -sSf https://sh.rustup.rs | sh -s -- -y --d→\n"

@@ -347,14 +347,15 @@ TEST(MarkdownReadmes, PackWithinTheScreenAndEveryLinkLandsOnAHeading) {
     }
 }
 
-// READMEs written as real ones are (docs_preview_test follows every key
-// and pick of them in docsim): what they are told, and keys that stand
-// apart from every other key within a screen but where the warning says.
+// READMEs written as real ones are (docs_preview_test follows every key,
+// link and pick of them in docsim): what they are told, keys that stand
+// apart from every other key within a screen, and as many links without a
+// key, their link code right before their text, as the warning says.
 TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
     const struct {
         const char* path;
         std::string warnings;
-        size_t crowded;  // keys that share their digit within 23 lines
+        size_t keyless;  // links with no key, where more than nine places are linked within 23 lines
     } readmes[] = {
         {"lumen.md",
          "t.md:2:3: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
@@ -363,8 +364,8 @@ TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
         {"quarry.md",
          "t.md:6:2: warning: 1 picture has no alt text (the text in ![...] or alt=\"...\"), which the reader shows in "
          "its place: nothing is shown\n"
-         "t.md:14:6: warning: 2 links to headings share their digit key with another link within 23 lines: more than "
-         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:14:6: warning: 2 links within the document have no digit key: more than nine places are linked "
+         "within 23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n"
          "t.md:68:50: warning: 8 Greek letters have no code page 437 character: written in Latin letters, as "
          "Ελληνικά -> Ellenika\n"
          "t.md:68:68: warning: 7 Cyrillic letters have no code page 437 character: written in Latin letters, as "
@@ -373,13 +374,17 @@ TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
          "ri ben yu\n",
          2},
         {"orbit.md",
-         "t.md:17:5: warning: 3 links to headings share their digit key with another link within 23 lines: more than "
-         "nine stand that close; on a screen showing both, the key follows the upper one\n"
+         "t.md:17:5: warning: 2 links within the document have no digit key: more than nine places are linked "
+         "within 23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n"
          "t.md:92:25: warning: 3 Han letters have no code page 437 character: written in Latin letters, as 王小明 -> "
          "wang xiao ming\n"
          "t.md:92:34: warning: 2 Latin letters have no code page 437 character: written without their marks, as ø -> "
          "o\n",
-         3},
+         2},
+        {"atlas.md",
+         "t.md:6:3: warning: 13 links within the document have no digit key: more than nine places are linked "
+         "within 23 lines; the reader shows their text highlighted, without a key, and a click on it follows them\n",
+         13},
     };
     for (const auto& readme : readmes) {
         const std::string path = std::string(DOCREADER_SOURCE_DIR) + "/tests/docpack/markdown/" + readme.path;
@@ -396,12 +401,22 @@ TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
             uint32_t target;
         };
         std::vector<Label> labels;
+        size_t keyless = 0;
         for (const LinkRef& link : index.links) {
             ASSERT_TRUE(link.valid) << readme.path;
             size_t p = link.position;
             while (p > 0 && IsAttributeCode(r.text[p - 1])) --p;
             if (r.text[p - 1] >= '1' && r.text[p - 1] <= '9') {
                 labels.push_back({BodyLineAt(index, link.position), r.text[p - 1], link.target});
+            } else {
+                // Its text follows it up to the next code (the fillers of the picks have none).
+                bool text = false;
+                for (size_t q = link.position + 1 + link.digits;
+                     q < r.text.size() && r.text[q] != kLineEnd && r.text[q] != kLinkCode && !IsAttributeCode(r.text[q]);
+                     ++q) {
+                    text |= r.text[q] != ' ';
+                }
+                keyless += text ? 1 : 0;
             }
         }
         size_t crowded = 0;
@@ -414,7 +429,8 @@ TEST(MarkdownReadmes, FixturesAreToldWhatTheyLoseAndKeepTheirKeysApart) {
                 }
             }
         }
-        EXPECT_EQ(crowded, readme.crowded) << readme.path;
+        EXPECT_EQ(crowded, 0u) << readme.path;
+        EXPECT_EQ(keyless, readme.keyless) << readme.path;
     }
 }
 

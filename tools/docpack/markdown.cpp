@@ -383,9 +383,21 @@ private:
         Run line = Text("Home or Alt-0: back to the contents.", pos);
         const size_t page = PageOf(section);
         if (page > 0) {
-            Append(line, Text("    9", pos, Style::kBold));
-            line.push_back(LinkTo(pageAnchors_[page], pos));
-            Append(line, Text("  Contents, page " + std::to_string(page + 1), pos));
+            // Key 9 for the menu page, unless a 9 nearby leads elsewhere.
+            const int keyed = writer_.NewKeyedLink();
+            Append(line, Text("    ", pos, Style::kBold));
+            Run key = Text("9", pos, Style::kBold);
+            key.push_back(LinkTo(pageAnchors_[page], pos));
+            Append(key, Text("  ", pos));
+            key.front().key = true;
+            for (Atom& a : key) {
+                a.keyed = keyed;
+                a.keyMark = true;
+            }
+            Run name = Text("Contents, page " + std::to_string(page + 1), pos);
+            for (Atom& a : name) a.keyed = keyed;
+            Append(line, key);
+            Append(line, name);
         }
         writer_.EmitFrameText(line, pos);
     }
@@ -466,6 +478,11 @@ private:
             } else if (bannerEnd_ > 0 && bannerEnd_ + 3 <= kAltZeroRows) {
                 at = bannerEnd_;
             }
+            // Before any link (a navigation bar above the title), so that
+            // the menu's entries are the first links, the menu picks.
+            for (size_t i = 0; i < at; ++i) {
+                if (HasLinks({start[i]})) at = i;
+            }
             add(start, 0, 0, at);
             blank();
             add(menuPages_[0].lines, 0);
@@ -523,12 +540,13 @@ private:
             if (anchors_.all[h].slug.empty()) continue;
             result_.anchors.push_back({anchors_.all[h].slug, anchorLine[h], anchors_.all[h].pos});
         }
-        SourcePos firstCrowded;
-        if (const size_t crowded = ChooseKeys(body, firstCrowded)) {
-            sink_.Warn("crowded keys", firstCrowded,
-                       WithThousands(crowded) + (crowded == 1 ? " link to a heading shares its" : " links to headings share their") +
-                           " digit key with another link within 23 lines: more than nine stand that close; on a "
-                           "screen showing both, the key follows the upper one");
+        SourcePos firstKeyless;
+        const auto lineOf = [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; };
+        if (const size_t keyless = ChooseKeys(body, lineOf, firstKeyless)) {
+            sink_.Warn("keyless links", firstKeyless,
+                       WithThousands(keyless) + (keyless == 1 ? " link within the document has" : " links within the document have") +
+                           " no digit key: more than nine places are linked within 23 lines; the reader shows their "
+                           "text highlighted, without a key, and a click on it follows them");
         }
         std::vector<uint8_t>& text = result_.text;
         text.push_back(static_cast<uint8_t>(options_.header));
@@ -539,8 +557,7 @@ private:
         const BlockLayout& limits = LayoutOf(options_.colours.largest);
         const size_t maxBytes = limits.textAreaSize, maxLines = limits.maxLineEnds;
         for (size_t i = 0; i < body.size(); ++i) {
-            const std::vector<uint8_t> bytes =
-                Encode(body[i].line.atoms, [&](int anchor) { return anchorLine[static_cast<size_t>(anchor)]; });
+            const std::vector<uint8_t> bytes = Encode(body[i].line.atoms, lineOf);
             text.insert(text.end(), bytes.begin(), bytes.end());
             text.push_back(kLineEnd);
             partBytes[body[i].part] += bytes.size() + 1;

@@ -36,6 +36,11 @@ Run Bytes(const std::string& bytes, SourcePos pos, Style style = Style::kPlain) 
 
 void Append(Run& to, const Run& more) { to.insert(to.end(), more.begin(), more.end()); }
 
+// A letter or digit: ASCII's, or code page 437's accented letters.
+bool IsWordByte(uint8_t b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= 0x80 && b <= 0xA5);
+}
+
 }  // namespace
 
 int Anchors::Add(Heading heading) {
@@ -114,6 +119,7 @@ void BlockWriter::Emit(const Run& content, SourcePos pos, std::vector<int> ancho
     Append(line.atoms, content);
     TrimRight(line.atoms);
     line.pos = content.empty() ? pos : content.front().pos;
+    line.aligned = aligned_ || !rightEdges_.empty();
     line.anchors = std::move(anchors);
     line.anchors.insert(line.anchors.end(), pendingAnchors_.begin(), pendingAnchors_.end());
     pendingAnchors_.clear();
@@ -181,6 +187,7 @@ void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
                                                     [](const InlineContext::Picture& p) { return p.linked; });
     if (badges) return BadgeLine(text, pos);
     TrimBreaks(text.run);
+    MarkEntries(text.run);
     // Blanks that met where something showed nothing (an empty picture) are one.
     text.run.erase(std::unique(text.run.begin(), text.run.end(),
                                [](const Atom& a, const Atom& b) { return a.space && b.space && a.target < 0 && b.target < 0; }),
@@ -188,6 +195,20 @@ void BlockWriter::ParagraphLines(InlineContext& text, SourcePos pos) {
     const std::vector<Run> lines = Wrap(text.run, Room());
     if (lines.size() == 1 && lines[0].empty()) return;  // nothing to show: its anchors go to the next line
     for (const Run& line : lines) Emit(line, pos);
+}
+
+void BlockWriter::MarkEntries(Run& run) {
+    for (size_t from = 0; from < run.size();) {
+        size_t to = from;
+        bool words = false, keys = false;  // words outside links, keys of links to headings
+        for (; to < run.size() && !run[to].lineBreak; ++to) {
+            const Atom& a = run[to];
+            words |= a.keyed < 0 && a.target < 0 && IsWordByte(a.byte);
+            keys |= a.key && a.keyMark;
+        }
+        for (size_t i = from; i < to && keys && !words; ++i) run[i].entry = run[i].key && run[i].keyMark;
+        from = to + 1;
+    }
 }
 
 void BlockWriter::AppendBadgeDot(Run& line, SourcePos pos) {
@@ -256,6 +277,7 @@ void BlockWriter::HeadingLines(int level, InlineContext& text, SourcePos pos, st
 // A level-1 heading: a double box from column 2 to the width, the text centred.
 void BlockWriter::Banner(const Run& text, SourcePos pos, const std::vector<int>& anchors) {
     const int inner = width_ - 3;
+    aligned_ = true;
     Emit(Bytes(" \xC9" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBB", pos), pos, anchors, true);
     for (const Run& line : Wrap(text, inner - 2)) {
         Run row = Bytes(" \xBA ", pos);
@@ -264,6 +286,7 @@ void BlockWriter::Banner(const Run& text, SourcePos pos, const std::vector<int>&
         Emit(row, pos, {}, true);
     }
     Emit(Bytes(" \xC8" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBC", pos), pos, {}, true);
+    aligned_ = false;
 }
 
 // A level-2 heading: "══ 3 ══ Title ═════" in bold across the width.
@@ -271,6 +294,7 @@ void BlockWriter::SectionRule(const Run& text, SourcePos pos, const std::vector<
     const std::string lead = number > 0 ? "\xCD\xCD " + std::to_string(number) + " \xCD\xCD " : "\xCD\xCD ";
     const int leadColumns = static_cast<int>(lead.size());
     const std::vector<Run> lines = Wrap(text, width_ - leadColumns - 4);
+    aligned_ = true;
     for (size_t i = 0; i < lines.size(); ++i) {
         Run row = Bytes(i == 0 ? lead : std::string(lead.size(), ' '), pos, Style::kBold);
         Append(row, lines[i]);
@@ -280,6 +304,7 @@ void BlockWriter::SectionRule(const Run& text, SourcePos pos, const std::vector<
         }
         Emit(row, pos, i == 0 ? anchors : std::vector<int>{}, true);
     }
+    aligned_ = false;
 }
 
 void BlockWriter::CodeBlock(cmark_node* node) {
@@ -439,7 +464,9 @@ void BlockWriter::TableLines(const std::vector<char>& align, std::vector<std::ve
     }
     std::vector<Run> lines;
     if (DrawTable(table, Room(), lines)) {
+        aligned_ = true;
         for (const Run& line : lines) Emit(line, pos);
+        aligned_ = false;
     } else {
         sink_.Warn("wide table", pos,
                    "the table does not fit in " + std::to_string(Room()) +

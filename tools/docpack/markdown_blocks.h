@@ -20,6 +20,7 @@ struct Line {
     SourcePos pos;
     std::vector<int> anchors;
     bool contents = false;  // a line of the menu: its links are the menu picks
+    bool aligned = false;   // of a box, a table or a rule: a key left out leaves its columns blank
 };
 
 // A place links may name: a heading, or a place the layout adds (a menu
@@ -141,6 +142,8 @@ public:
     bool FirstUse(const std::string& element) { return toldElements_.insert(element).second; }
     // Anchors for the next line emitted.
     void AnchorNext(int anchor) { pendingAnchors_.push_back(anchor); }
+    // A number for a link that may be left without a key (Atom::keyed).
+    int NewKeyedLink() { return keyedLinks_++; }
 
     // A picture met in text; an empty alt text shows nothing.
     void AddPicture(InlineContext& context, Run alt, SourcePos pos);
@@ -176,6 +179,10 @@ private:
     void TableBlock(cmark_node* node);
     void HtmlBlock(cmark_node* node);
     void Note(int number);
+    // The keys of a line of text (up to a hard break) that is links to
+    // headings and nothing else, a contents entry or a navigation bar, are
+    // entries: given a digit before other links are.
+    static void MarkEntries(Run& run);
     // Badges in a line of their own, unless left out.
     void BadgeLine(const InlineContext& text, SourcePos pos);
 
@@ -183,8 +190,9 @@ private:
     void Inline(cmark_node* node, Style style, InlineContext& context);
     void Link(cmark_node* node, Style style, InlineContext& context);
     void FootnoteReference(cmark_node* node, InlineContext& context);
-    // A label: "[k]" with the digit k chosen later, then the link.
-    void AppendKey(Run& run, int anchor, SourcePos pos);
+    // A label after the link's text (from `start` on): " [k]" with the
+    // digit k chosen later and the link after it.
+    void AppendKey(Run& run, size_t start, int anchor, SourcePos pos);
     // The key of a footnote's references, which its note shows too.
     static Atom NoteKey(int number, SourcePos pos);
 
@@ -210,7 +218,9 @@ private:
     std::vector<int> notesDue_;       // referred to in this section, not yet shown
     bool blankLast_ = false;
     bool toldTooDeep_ = false;
+    bool aligned_ = false;  // emitting a table, a banner or a section's rule
     int listDepth_ = 0;
+    int keyedLinks_ = 0;
     size_t cursor_ = 0;  // source offset of the last node with a known place
     SourcePos lastPos_;
     // Told once for the document: pictures without alt text, and badges left out.

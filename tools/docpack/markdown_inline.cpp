@@ -136,7 +136,7 @@ void BlockWriter::EndLink(InlineContext& context, const InlineContext::OpenLink&
                        "a link to #" + Quoted(name) + ", which no heading has: its text is kept, without a link");
             return;
         }
-        AppendKey(context.run, anchor, pos);
+        AppendKey(context.run, start, anchor, pos);
         return;
     }
     const std::string text = Shown(context.run, start);
@@ -166,7 +166,12 @@ void BlockWriter::EndLink(InlineContext& context, const InlineContext::OpenLink&
     context.run.insert(context.run.end(), address.begin(), address.end());
 }
 
-void BlockWriter::AppendKey(Run& run, int anchor, SourcePos pos) {
+void BlockWriter::AppendKey(Run& run, size_t start, int anchor, SourcePos pos) {
+    const int keyed = NewKeyedLink();
+    for (size_t i = start; i < run.size(); ++i) {
+        if (run[i].keyed < 0) run[i].keyed = keyed;
+    }
+    const size_t marks = run.size();
     run.push_back(Mark(pos, ' '));  // no break between the text and its key
     run.push_back(Mark(pos, '['));
     Atom key = Mark(pos, '0', Style::kBold);
@@ -176,6 +181,10 @@ void BlockWriter::AppendKey(Run& run, int anchor, SourcePos pos) {
     link.target = anchor;
     run.push_back(link);
     run.push_back(Mark(pos, ']'));
+    for (size_t i = marks; i < run.size(); ++i) {
+        run[i].keyed = keyed;
+        run[i].keyMark = true;
+    }
 }
 
 // "[k]": the key k is the note's number, chosen with the other keys, so
@@ -189,10 +198,15 @@ void BlockWriter::FootnoteReference(cmark_node* node, InlineContext& context) {
         anchor = noteAnchors_.emplace(number, anchors_.Add({})).first;
         notesDue_.push_back(number);
     }
+    // Without a key, the number's place shows a mark that leads to the note.
+    const int keyed = NewKeyedLink();
     context.run.push_back(Mark(pos, '['));
     context.run.push_back(NoteKey(number, pos));
+    context.run.back().keyed = keyed;
     Atom link = Mark(pos, 0);
     link.target = anchor->second;
+    link.keyed = keyed;
+    link.keyMark = true;
     context.run.push_back(link);
     context.run.push_back(Mark(pos, ']'));
     ++context.letters;

@@ -1,11 +1,14 @@
 // The keys of a document's links and its menu picks. A link to a heading
-// shows a digit key before its hidden link, chosen so that no digit stands
-// twice within a screen's lines and the digit key on screen follows it; the
-// first nine links of lines 1-99 are the menu picks, so links there that are
-// not the contents' wait behind hidden links to the contents.
+// shows a digit key after its text, chosen so that no digit leads to two
+// places within a screen's lines: the digit key on screen follows the link
+// beside it. Where nine digits do not go round, links are left without a
+// key (their text leads); the first nine links of lines 1-99 are the menu
+// picks, so links there that are not the contents' wait behind hidden links
+// to the contents.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "markdown_blocks.h"
@@ -26,9 +29,14 @@ struct BodyLine {
 // first other link). Lines may be added.
 void KeepPicksForContents(std::vector<BodyLine>& body, int anchor);
 
-// Chooses the digit of every key; returns how many could not get one of
-// their own within kKeyLines (they take the one used furthest away), and
-// where the first of them is.
-size_t ChooseKeys(std::vector<BodyLine>& body, SourcePos& firstCrowded);
+// Chooses the digit of every key, by lineOf (an anchor's line), so that
+// within kKeyLines no digit labels links to two lines. The digits already
+// written go first, then the way back's 9, then the keys of contents
+// entries and navigation links, then the rest, each in reading order; a
+// key takes a digit that a key nearby shows for the same line, else the
+// lowest free one. A link left with none shows its text in a style of its
+// own after its link code (a click on it follows it), a footnote's number
+// '*'. Returns how many were left without, and where the first of them is.
+size_t ChooseKeys(std::vector<BodyLine>& body, const std::function<size_t(int)>& lineOf, SourcePos& firstKeyless);
 
 }  // namespace docpack::md

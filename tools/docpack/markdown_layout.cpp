@@ -335,6 +335,15 @@ std::vector<uint8_t> Encode(const Run& given, const std::function<size_t(int)>& 
         const Atom& a = run[i];
         if (a.lineBreak) continue;
         if (a.target >= 0) {
+            // A link before its text: the text's style opens first, so the
+            // text is the link's up to where its style ends.
+            size_t next = i + 1;
+            while (next < run.size() && run[next].lineBreak) ++next;
+            if (a.leads && next < run.size() && run[next].target < 0 && run[next].style != open) {
+                if (open != Style::kPlain) out.push_back(OffCode(open));
+                if (run[next].style != Style::kPlain) out.push_back(OnCode(run[next].style));
+                open = run[next].style;
+            }
             out.push_back(kLinkCode);
             for (char c : std::to_string(lineOf(a.target))) out.push_back(static_cast<uint8_t>(c));
             afterLink = true;

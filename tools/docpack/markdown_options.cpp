@@ -27,8 +27,12 @@ lists, footnotes, alerts, and the HTML READMEs use)
   beside the title. A link to a heading
   ([Install](#install), GitHub's anchor names, HTML id and name too) shows
   its key after its text, "Install [3]": the digit follows it while it is on
-  the screen, and no digit stands twice within 23 lines. Footnotes stand at
-  the end of the section that first refers to them: "[1]" is their key.
+  the screen, and no digit leads to two places within 23 lines. Where more
+  than nine places are linked that close, the menu's entries, then contents
+  entries and navigation links, then the rest in reading order get keys;
+  the links left over show their text highlighted with no key, and a click
+  on it follows them. Footnotes stand at the end of the section that first
+  refers to them: "[1]" is their key ("[*]" when they have none).
   Links to the web show their address once, as <address>, never broken
   inside; links to files of the project show their text alone. Pictures
   show their alt text, highlighted; a paragraph of linked pictures (badges)

@@ -25,6 +25,11 @@ struct Atom {
     bool address = false;    // of an address: one longer than a line stands alone on its rows
     bool key = false;        // a label's digit, chosen when the lines are numbered
     int keyGroup = -1;       // >= 0: a key that shows the digit of every other key of its group
+    // A link that may be left without a key, where nine digits cannot go round.
+    int keyed = -1;          // >= 0: of that link: its text, or (keyMark) what shows its key
+    bool keyMark = false;    // the key and its link code and brackets, left out with no key
+    bool entry = false;      // a key of a contents entry or a navigation link: given first
+    bool leads = false;      // a link code before its text (no key): the text's style opens first
 };
 using Run = std::vector<Atom>;
 
