@@ -73,7 +73,7 @@ test: test-tree $(ASAN)/CMakeCache.txt $(FUZZ)/CMakeCache.txt
 # all cores but one; each grows its corpus in $(FUZZ)/long/TARGET and keeps
 # failing inputs there. The counts come at the end:
 #   make fuzz FUZZ_TIME=3600 FUZZ_WORKERS=4 FUZZ_TARGETS=reading
-FUZZ_TIME := 7200
+FUZZ_TIME := 10800
 FUZZ_WORKERS := $(shell n=$$(nproc 2>/dev/null || echo 2); echo $$((n > 1 ? n - 1 : 1)))
 FUZZ_TARGETS := block reading docpack decoder webkeys
 # webkeys takes the key translation from the normal build's base page.
