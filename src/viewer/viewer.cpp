@@ -28,7 +28,6 @@ ViewerState theViewer;
 
 constexpr uint8_t kTitleTabWidth = 8;
 
-
 // ---- Movements ---------------------------------------------------------------
 // B = BottomLine, L = LastLine; at a limit a key does nothing.
 

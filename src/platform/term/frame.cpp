@@ -275,15 +275,19 @@ FrameWriter::Look FrameWriter::ScrollLook(const PageView& view, const RowScroll&
     return filled ? fill : kKnown;
 }
 
+bool FrameWriter::ScrollsByRegion() const {
+    return !caps_.scrollRegion.empty() && !caps_.scrollUp.empty() && !caps_.scrollDown.empty();
+}
+
 bool FrameWriter::Replayable(const RowScroll& s) const {
-    const bool region = !caps_.scrollRegion.empty() && !caps_.scrollUp.empty() && !caps_.scrollDown.empty();
     const bool lines = !caps_.insertLine.empty() && !caps_.deleteLine.empty();
     // Only rows that are on the screen as themselves.
-    return (region || lines) && s.top >= firstRow_ && !(s.bottom == kRows && titleOnStatus_ && TitleHidden());
+    return (ScrollsByRegion() || lines) && s.top >= firstRow_ &&
+           !(s.bottom == kRows && titleOnStatus_ && TitleHidden());
 }
 
 void FrameWriter::ReplayScrolls(const PageView& view, FrameBytes& out, bool& compareAll) {
-    const bool region = !caps_.scrollRegion.empty() && !caps_.scrollUp.empty() && !caps_.scrollDown.empty();
+    const bool region = ScrollsByRegion();
     for (int i = 0; i < view.scrollCount; ++i) {
         const RowScroll& s = view.scrolls[i];
         if (!Replayable(s)) {

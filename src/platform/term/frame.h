@@ -133,6 +133,7 @@ private:
     const std::string& Colour(std::string* table, const std::string& capability, int colour);
     void BuildGlyphs();
     Look ScrollLook(const PageView& view, const RowScroll& s, bool& filled);
+    bool ScrollsByRegion() const;  // the terminal has a scroll region and scrolls in it both ways
     bool Replayable(const RowScroll& s) const;
     void DrawRowsBeforeScrolls(const PageView& view, uint32_t look, FrameBytes& out);
     void ReplayScrolls(const PageView& view, FrameBytes& out, bool& compareAll);
